@@ -1,0 +1,115 @@
+#include "platform/ui/DialogService.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(Button b)
+{
+    switch (b) {
+    case Button::Ok:
+    case Button::Yes:
+    case Button::Retry: return QMessageBox::AcceptRole;
+    case Button::No: return QMessageBox::NoRole;
+    case Button::Cancel:
+    case Button::Abort: return QMessageBox::RejectRole;
+    default: return QMessageBox::ActionRole;
+    }
+}
+
+QString textOf(Button b)
+{
+    switch (b) {
+    case Button::Ok: return QStringLiteral("OK");
+    case Button::Cancel: return QStringLiteral("Cancel");
+    case Button::Yes: return QStringLiteral("&Yes");
+    case Button::No: return QStringLiteral("&No");
+    case Button::Abort: return QStringLiteral("&Abort");
+    case Button::Retry: return QStringLiteral("&Retry");
+    case Button::Ignore: return QStringLiteral("&Ignore");
+    case Button::None: break;
+    }
+    return {};
+}
+
+class DesktopDialogs final : public DialogService {
+public:
+    Button messageBox(QWidget* parent, const MessageBoxRequest& r) override
+    {
+        QMessageBox box(toQt(r.icon), r.caption, r.text, QMessageBox::NoButton, parent);
+        std::vector<std::pair<QAbstractButton*, Button>> map;
+        for (Button b : r.buttons) {
+            QPushButton* pb = box.addButton(textOf(b), roleOf(b));
+            map.emplace_back(pb, b);
+            if (b == r.escapeButton) box.setEscapeButton(pb);
+        }
+        if (!map.empty()) box.setDefaultButton(static_cast<QPushButton*>(map.front().first));
+        box.exec();
+        for (auto& [qb, b] : map)
+            if (box.clickedButton() == qb) return b;
+        return r.escapeButton != Button::None ? r.escapeButton : Button::Cancel;
+    }
+
+    std::optional<QString> fileDialog(QWidget* parent, const FileDialogRequest& r) override
+    {
+        QStringList filters;
+        for (const auto& f : r.filters) filters << f.description + " (" + f.patterns.join(' ') + ")";
+        QFileDialog dlg(parent, r.title);
+        dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+        dlg.setNameFilters(filters);
+        if (r.filterIndex >= 0 && r.filterIndex < filters.size()) dlg.selectNameFilter(filters[r.filterIndex]);
+        dlg.setDefaultSuffix(r.defaultExtension);
+        if (!r.initialPath.isEmpty()) dlg.selectFile(r.initialPath);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return dlg.selectedFiles().first();
+    }
+
+    int runModal(QDialog* dialog) override { return dialog->exec(); }
+};
+
+DesktopDialogs& desktop()
+{
+    static DesktopDialogs d;
+    return d;
+}
+
+DialogService* current = nullptr;
+
+}  // namespace
+
+DialogService& dialogs() { return current ? *current : desktop(); }
+
+DialogService* setDialogs(DialogService* service)
+{
+    DialogService* old = current;
+    current = service;
+    return old;
+}
+
+QString withDefaultExtension(const QString& path, const QString& defaultExtension)
+{
+    if (path.isEmpty() || defaultExtension.isEmpty()) return path;
+    if (!QFileInfo(path).suffix().isEmpty()) return path;
+    return path + '.' + defaultExtension;
+}
+
+}  // namespace ui
