@@ -1,0 +1,138 @@
+#pragma once
+// TSynMemo: the editor control of one document, on QsciScintilla.
+//
+// The document is kept in QScintilla in UTF-8 mode, each CP-1250 byte shown as
+// its character; `Lines()` is the 8-bit CP-1250 view of it. A character typed,
+// pasted or dropped that CP-1250 lacks is replaced at once as the ANSI
+// conversion would (win::WideToAnsi), so what the user sees is what is saved.
+#include <Qsci/qsciscintilla.h>
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace synedit {
+
+// Kinds of status change an editor reports (a set of bits).
+enum TSynStatusChange : unsigned {
+    scAll = 1u << 0,
+    scCaretX = 1u << 1,
+    scCaretY = 1u << 2,
+    scLeftChar = 1u << 3,
+    scTopLine = 1u << 4,
+    scInsertMode = 1u << 5,
+    scModified = 1u << 6,
+    scSelection = 1u << 7,
+    scReadOnly = 1u << 8,
+};
+using TSynStatusChanges = unsigned;
+
+enum class TLineBreak { CRLF, LF, CR };
+
+class TSynMemo;
+class TSynCustomHighlighter;
+
+// The editor's lines as 8-bit CP-1250 text, without line-break characters.
+class TSynEditStringList {
+public:
+    explicit TSynEditStringList(TSynMemo& memo) : memo_(memo) {}
+
+    int Count() const;
+    // Raises vcl::EListError ("List index out of bounds (%d)") outside 0..Count-1.
+    std::string Get(int index) const;
+    std::string operator[](int index) const { return Get(index); }
+    void Put(int index, std::string_view line);
+    void Insert(int index, std::string_view line);
+    void Add(std::string_view line) { Insert(Count(), line); }
+    void Delete(int index);
+    void Clear();
+    // Every line at once; the whole text in one step (one clear and one bulk add).
+    std::vector<std::string> ToVector() const;
+    void Assign(const std::vector<std::string>& lines);
+
+    // Raw load: the file's bytes taken as 8-bit text, split at CR, LF and CR LF;
+    // remembers the break style (LF alone when the file held LF but no CR, CR alone
+    // when it held CR but no LF, CR LF otherwise). The lines are replaced only
+    // after the file was read. Raises vcl::EFOpenError("Cannot open file %s").
+    void LoadFromFile(const QString& path);
+    // The control's own write: every line, unconverted, followed by the
+    // remembered break (CR LF for a document never loaded), the last one too.
+    // Raises vcl::EFCreateError("Cannot create file %s"); a failed write leaves
+    // the old file as it was.
+    void SaveToFile(const QString& path) const;
+    TLineBreak LineBreak() const { return lineBreak_; }
+
+private:
+    friend class TSynMemo;
+    TSynMemo& memo_;
+    TLineBreak lineBreak_ = TLineBreak::CRLF;
+};
+
+class TSynMemo : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TSynMemo(QWidget* parent = nullptr);
+    ~TSynMemo() override;
+
+    TSynEditStringList& Lines() { return lines_; }
+    const TSynEditStringList& Lines() const { return lines_; }
+
+    // The document's path (data only, never shown as a tooltip).
+    QString Hint() const { return hint_; }
+    void SetHint(const QString& hint) { hint_ = hint; }
+
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    // Caret, counted from 1.
+    int CaretX() const;
+    int CaretY() const;
+
+    // Selection as an offset into the text with every line break counted as two
+    // characters (CR LF), and its length counted the same way.
+    int SelStart() const;
+    void SetSelStart(int start);  // also collapses the selection there
+    int SelLength() const;
+    void SetSelLength(int length);  // from SelStart
+    // The selected text with CR LF breaks, in CP-1250.
+    std::string SelText() const;
+    // Replaces the selection (or inserts at the caret); CR LF, CR or LF in the
+    // text become line breaks.
+    void SetSelText(std::string_view text);
+
+    void Undo();
+    void Redo();
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void ClearSelection();
+
+    // One highlighter component may serve any number of editors; nullptr: none.
+    void SetHighlighter(TSynCustomHighlighter* highlighter);
+    TSynCustomHighlighter* Highlighter() const { return highlighter_; }
+
+    // Raised synchronously from within the edit or line operation that causes it.
+    std::function<void(TSynMemo* sender, TSynStatusChanges changes)> OnStatusChange;
+
+private:
+    friend class TSynEditStringList;
+    struct Impl;
+    Impl* d;
+    TSynEditStringList lines_{*this};
+    QString hint_;
+    TSynCustomHighlighter* highlighter_ = nullptr;
+};
+
+// A highlighter component: a description of a lexer with its colours; each
+// editor that uses it gets its own QScintilla lexer made from it.
+class TSynCustomHighlighter : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // A new lexer for one editor (owned by that editor), or nullptr for plain text.
+    virtual QsciLexer* CreateLexer(QObject* parent) const = 0;
+};
+
+}  // namespace synedit
