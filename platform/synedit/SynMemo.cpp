@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QSaveFile>
 #include <QTimer>
@@ -123,6 +124,10 @@ struct TSynMemo::Impl {
     }
     void replaceRange(long from, long to, std::string_view text)
     {
+        if (text.empty()) {
+            if (to > from) sci(SB::SCI_DELETERANGE, from, to - from);
+            return;
+        }
         sci(SB::SCI_SETTARGETRANGE, from, to);
         q.SendScintilla(SB::SCI_REPLACETARGET, text.size(), text.data());
     }
@@ -450,15 +455,14 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
     setEdgeColor(btnHighlight());
 
     for (int m = 0; m < 5; ++m) setMarginWidth(m, 0);
+    setMarginLineNumbers(0, false);
     setMarginType(0, SymbolMarginColor);
     setMarginBackgroundColor(0, btnFace());
-    setMarginLineNumbers(0, false);
     setMarginWidth(0, 30);
 
     SendScintilla(SCI_SETHSCROLLBAR, 1);
     SendScintilla(SCI_SETVSCROLLBAR, 1);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
-    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
     SendScintilla(SCI_SETMULTIPLESELECTION, 0);
     viewport()->setAcceptDrops(true);
 
@@ -677,7 +681,20 @@ void TSynMemo::inputMethodEvent(QInputMethodEvent* e)
 
 bool TSynMemo::viewportEvent(QEvent* e)
 {
-    const bool result = QsciScintilla::viewportEvent(e);
+    bool result;
+    const auto type = e->type();
+    auto* me = dynamic_cast<QMouseEvent*>(e);
+    if (me && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease ||
+               type == QEvent::MouseButtonDblClick) &&
+        (me->modifiers() & Qt::AltModifier) && !(me->modifiers() & Qt::ControlModifier)) {
+        // QScintilla here makes a column block on a drag with Ctrl; Alt asks for one.
+        QMouseEvent column(type, me->position(), me->scenePosition(), me->globalPosition(), me->button(), me->buttons(),
+                           (me->modifiers() & ~Qt::AltModifier) | Qt::ControlModifier, me->source());
+        result = QsciScintilla::viewportEvent(&column);
+        e->setAccepted(column.isAccepted());
+    } else {
+        result = QsciScintilla::viewportEvent(e);
+    }
     switch (e->type()) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
