@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 
-namespace synedit {
-namespace {
+namespace synedit
+{
+namespace
+{
 
 struct Utf8Of {
     uint8_t length;
@@ -65,11 +67,11 @@ inline Decoded decode(const unsigned char* p, std::size_t n)
 inline win::AnsiFit fitOf(char32_t cp)
 {
     if (cp < 0x80) return {static_cast<unsigned char>(cp), win::AnsiFit::Exact};
-    if (cp > 0xFFFF) return {'?', win::AnsiFit::Default};  // a surrogate pair: one "?"
+    if (cp > 0xFFFF) return {'?', win::AnsiFit::Default}; // a surrogate pair: one "?"
     return win::unicodeToCp1250(static_cast<char16_t>(cp));
 }
 
-}  // namespace
+} // namespace
 
 void appendCp1250AsUtf8(std::string_view ansi, std::string& out)
 {
@@ -195,4 +197,4 @@ bool fitUtf8ToCp1250(std::string_view utf8, std::string& out, bool normalizeBrea
     return true;
 }
 
-}  // namespace synedit
+} // namespace synedit

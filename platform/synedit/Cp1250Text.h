@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace synedit {
+namespace synedit
+{
 
 // Appends the UTF-8 form of CP-1250 bytes.
 void appendCp1250AsUtf8(std::string_view ansi, std::string& out);
@@ -25,4 +26,4 @@ void appendUtf8AsCp1250(std::string_view utf8, std::string& out, std::string_vie
 // Returns false, leaving `out` untouched, when nothing would change.
 bool fitUtf8ToCp1250(std::string_view utf8, std::string& out, bool normalizeBreaks);
 
-}  // namespace synedit
+} // namespace synedit

@@ -2,8 +2,9 @@
 
 #include <Qsci/qscilexerhtml.h>
 
-namespace synedit {
+namespace synedit
+{
 
 QsciLexer* TSynHTMLSyn::CreateLexer(QObject* parent) const { return new QsciLexerHTML(parent); }
 
-}  // namespace synedit
+} // namespace synedit

@@ -2,13 +2,15 @@
 // The HTML highlighter component: QScintilla's HTML lexer with its own colours.
 #include "platform/synedit/SynMemo.h"
 
-namespace synedit {
+namespace synedit
+{
 
-class TSynHTMLSyn : public TSynCustomHighlighter {
+class TSynHTMLSyn : public TSynCustomHighlighter
+{
     Q_OBJECT
-public:
+  public:
     using TSynCustomHighlighter::TSynCustomHighlighter;
     QsciLexer* CreateLexer(QObject* parent) const override;
 };
 
-}  // namespace synedit
+} // namespace synedit

@@ -23,8 +23,10 @@
 #include <memory>
 #include <utility>
 
-namespace synedit {
-namespace {
+namespace synedit
+{
+namespace
+{
 
 using SB = QsciScintillaBase;
 
@@ -34,7 +36,8 @@ QColor btnHighlight() { return QApplication::palette().color(QPalette::Light); }
 bool fitsCp1250(const QString& s)
 {
     for (QChar c : s)
-        if (c.unicode() >= 0x80 && win::unicodeToCp1250(c.unicode()).kind != win::AnsiFit::Exact) return false;
+        if (c.unicode() >= 0x80 && win::unicodeToCp1250(c.unicode()).kind != win::AnsiFit::Exact)
+            return false;
     return true;
 }
 
@@ -66,14 +69,17 @@ std::string toDocText(std::string_view ansi)
 std::string_view breakText(TLineBreak b)
 {
     switch (b) {
-    case TLineBreak::LF: return "\n";
-    case TLineBreak::CR: return "\r";
-    case TLineBreak::CRLF: break;
+    case TLineBreak::LF:
+        return "\n";
+    case TLineBreak::CR:
+        return "\r";
+    case TLineBreak::CRLF:
+        break;
     }
     return "\r\n";
 }
 
-}  // namespace
+} // namespace
 
 struct TSynMemo::Impl {
     explicit Impl(TSynMemo& memo) : q(memo) {}
@@ -179,8 +185,9 @@ struct TSynMemo::Impl {
     }
 
     // A line operation: gathers the reports, keeps the modified flag.
-    class LineOp {
-    public:
+    class LineOp
+    {
+      public:
         explicit LineOp(Impl& d) : d_(d), wasModified_(d.q.Modified()) { ++d_.busy; }
         LineOp(const LineOp&) = delete;
         LineOp& operator=(const LineOp&) = delete;
@@ -200,7 +207,7 @@ struct TSynMemo::Impl {
         bool wasModified() const { return wasModified_; }
         TSynStatusChanges extra = 0;
 
-    private:
+      private:
         Impl& d_;
         bool wasModified_;
     };
@@ -273,7 +280,8 @@ struct TSynMemo::Impl {
                 l = static_cast<int>(std::max<long>(l + linesAdded, line));
             };
             if (editedLine >= 0) move(editedLine);
-            for (int& l : touched) move(l);
+            for (int& l : touched)
+                move(l);
         }
         for (auto& [start, size] : unfitted) {
             if (inserted) {
@@ -341,14 +349,15 @@ struct TSynMemo::Impl {
         const long start = lineStart(line), end = lineEnd(line);
         long keep = end;
         const std::string_view text = range(start, end);
-        while (keep > start && (text[keep - start - 1] == ' ' || text[keep - start - 1] == '\t')) --keep;
+        while (keep > start && (text[keep - start - 1] == ' ' || text[keep - start - 1] == '\t'))
+            --keep;
         if (keep < end) sci(SB::SCI_DELETERANGE, keep, end - keep);
     }
 
     void trimLeftLines()
     {
         if (touched.empty() && editedLine < 0) return;
-        if (sci(SB::SCI_GETSELECTIONS) > 1) return;  // a column edit in progress
+        if (sci(SB::SCI_GETSELECTIONS) > 1) return; // a column edit in progress
         const int caretLine = static_cast<int>(lineOf(sci(SB::SCI_GETCURRENTPOS)));
         std::vector<int> lines = std::move(touched);
         touched.clear();
@@ -394,11 +403,13 @@ struct TSynMemo::Impl {
         for (long above = line - 1; above >= 0 && target < 0; --above) {
             const long end = lineEnd(above);
             long p = sci(SB::SCI_FINDCOLUMN, above, col);
-            if (p >= end || sci(SB::SCI_GETCOLUMN, p) < col) continue;  // too short
+            if (p >= end || sci(SB::SCI_GETCOLUMN, p) < col) continue; // too short
             const std::string_view text = range(p, end);
             std::size_t i = 0;
-            while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-            while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+            while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+                ++i;
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+                ++i;
             if (i == text.size()) return false;
             target = sci(SB::SCI_GETCOLUMN, p + static_cast<long>(i));
         }
@@ -444,9 +455,9 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
 
     setTabWidth(8);
     setIndentationWidth(0);
-    setIndentationsUseTabs(false);  // tabs to spaces
+    setIndentationsUseTabs(false); // tabs to spaces
     setTabIndents(true);
-    setBackspaceUnindents(true);    // smart tab delete
+    setBackspaceUnindents(true); // smart tab delete
     setAutoIndent(true);
     setOverwriteMode(false);
 
@@ -454,7 +465,8 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
     setEdgeColumn(80);
     setEdgeColor(btnHighlight());
 
-    for (int m = 0; m < 5; ++m) setMarginWidth(m, 0);
+    for (int m = 0; m < 5; ++m)
+        setMarginWidth(m, 0);
     setMarginLineNumbers(0, false);
     setMarginType(0, SymbolMarginColor);
     setMarginBackgroundColor(0, btnFace());
@@ -478,6 +490,8 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
 
 TSynMemo::~TSynMemo()
 {
+    // QScintilla's own teardown may still notify; nothing of ours listens then.
+    disconnect(this, nullptr, this, nullptr);
     OnStatusChange = nullptr;
     delete d;
     d = nullptr;
@@ -530,7 +544,8 @@ void TSynMemo::SetSelStart(int start)
 
 int TSynMemo::SelLength() const
 {
-    return d->streamOffset(SendScintilla(SCI_GETSELECTIONEND)) - d->streamOffset(SendScintilla(SCI_GETSELECTIONSTART));
+    return d->streamOffset(SendScintilla(SCI_GETSELECTIONEND)) -
+           d->streamOffset(SendScintilla(SCI_GETSELECTIONSTART));
 }
 
 void TSynMemo::SetSelLength(int length)
@@ -549,7 +564,8 @@ std::string TSynMemo::SelText() const
         std::vector<std::pair<long, long>> parts;
         const long n = SendScintilla(SCI_GETSELECTIONS);
         for (long i = 0; i < n; ++i)
-            parts.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i), SendScintilla(SCI_GETSELECTIONNEND, i));
+            parts.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
+                               SendScintilla(SCI_GETSELECTIONNEND, i));
         std::sort(parts.begin(), parts.end());
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (i > 0) out += "\r\n";
@@ -557,8 +573,8 @@ std::string TSynMemo::SelText() const
         }
         return out;
     }
-    appendUtf8AsCp1250(d->range(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)), out,
-                       "\r\n");
+    appendUtf8AsCp1250(d->range(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)),
+                       out, "\r\n");
     return out;
 }
 
@@ -645,7 +661,8 @@ void TSynMemo::SetHighlighter(TSynCustomHighlighter* highlighter)
 
 void TSynMemo::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Tab && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && d->smartTab()) {
+    if (e->key() == Qt::Key_Tab && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        d->smartTab()) {
         e->accept();
         d->afterAction();
         return;
@@ -684,12 +701,14 @@ bool TSynMemo::viewportEvent(QEvent* e)
     bool result;
     const auto type = e->type();
     auto* me = dynamic_cast<QMouseEvent*>(e);
-    if (me && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease ||
-               type == QEvent::MouseButtonDblClick) &&
+    if (me &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+         type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) &&
         (me->modifiers() & Qt::AltModifier) && !(me->modifiers() & Qt::ControlModifier)) {
         // QScintilla here makes a column block on a drag with Ctrl; Alt asks for one.
-        QMouseEvent column(type, me->position(), me->scenePosition(), me->globalPosition(), me->button(), me->buttons(),
-                           (me->modifiers() & ~Qt::AltModifier) | Qt::ControlModifier, me->source());
+        QMouseEvent column(type, me->position(), me->scenePosition(), me->globalPosition(), me->button(),
+                           me->buttons(), (me->modifiers() & ~Qt::AltModifier) | Qt::ControlModifier,
+                           me->source());
         result = QsciScintilla::viewportEvent(&column);
         e->setAccepted(column.isAccepted());
     } else {
@@ -722,7 +741,8 @@ QByteArray TSynMemo::fromMimeData(const QMimeData* source, bool& rectangular) co
 {
     QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
     std::string fitted;
-    if (fitUtf8ToCp1250(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), fitted, true))
+    if (fitUtf8ToCp1250(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), fitted,
+                        true))
         return QByteArray(fitted.data(), static_cast<qsizetype>(fitted.size()));
     return text;
 }
@@ -802,13 +822,15 @@ std::vector<std::string> TSynEditStringList::ToVector() const
         return lines;
     }
     lines.reserve(static_cast<std::size_t>(d.lineCount()));
-    const auto* p = reinterpret_cast<const char*>(memo_.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const auto* p =
+        reinterpret_cast<const char*>(memo_.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     const std::string_view all(p, static_cast<std::size_t>(length));
     std::size_t from = 0;
     for (;;) {
         const std::size_t nl = all.find('\n', from);
         std::string& line = lines.emplace_back();
-        appendUtf8AsCp1250(all.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from), line);
+        appendUtf8AsCp1250(
+            all.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from), line);
         if (nl == std::string_view::npos) break;
         from = nl + 1;
     }
@@ -819,7 +841,8 @@ void TSynEditStringList::Assign(const std::vector<std::string>& lines)
 {
     std::string text;
     std::size_t total = 0;
-    for (const auto& l : lines) total += l.size() + 1;
+    for (const auto& l : lines)
+        total += l.size() + 1;
     text.reserve(total + total / 4);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text.push_back('\n');
@@ -844,7 +867,7 @@ void TSynEditStringList::LoadFromFile(const QString& path)
     std::unique_ptr<char[]> buffer(new char[n * 3 + 1]);
     bool hasCR = false, hasLF = false;
     std::size_t size = rawCp1250ToUtf8Lf(raw.constData(), n, buffer.get(), hasCR, hasLF);
-    if (size > 0 && buffer[size - 1] == '\n') --size;  // the break that ends the file
+    if (size > 0 && buffer[size - 1] == '\n') --size; // the break that ends the file
     memo_.d->replaceAll(buffer.get(), size, n > 0);
     lineBreak_ = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
 }
@@ -874,4 +897,4 @@ void TSynEditStringList::SaveToFile(const QString& path) const
     if (!file.commit()) throw vcl::EFCreateError(path);
 }
 
-}  // namespace synedit
+} // namespace synedit

@@ -3,7 +3,8 @@
 #include <QFont>
 #include <QStringList>
 
-namespace vcl {
+namespace vcl
+{
 
 void InstallFontSubstitutions()
 {
@@ -21,4 +22,4 @@ void InstallFontSubstitutions()
     (void)installed;
 }
 
-}  // namespace vcl
+} // namespace vcl

@@ -24,7 +24,8 @@ using namespace synedit;
 using SB = QsciScintillaBase;
 using Lines = std::vector<std::string>;
 
-namespace {
+namespace
+{
 
 std::string hex(const std::string& bytes)
 {
@@ -38,8 +39,9 @@ std::string hex(const std::string& bytes)
     return out;
 }
 
-class SynMemoTest : public ::testing::Test {
-protected:
+class SynMemoTest : public ::testing::Test
+{
+  protected:
     QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     void write(const QString& path, const std::string& bytes)
     {
@@ -100,7 +102,8 @@ TEST_F(SynMemoTest, LoadSplitsAtEveryBreakAndSaveUsesTheRememberedOne)
         memo.Lines().LoadFromFile(file("in.txt"));
         EXPECT_EQ(memo.Lines().ToVector(), c.lines);
         EXPECT_EQ(memo.Lines().Count(), static_cast<int>(c.lines.size()));
-        for (int i = 0; i < memo.Lines().Count(); ++i) EXPECT_EQ(memo.Lines()[i], c.lines[i]);
+        for (int i = 0; i < memo.Lines().Count(); ++i)
+            EXPECT_EQ(memo.Lines()[i], c.lines[i]);
         EXPECT_EQ(memo.Lines().LineBreak(), c.brk);
         EXPECT_EQ(hex(saved()), hex(c.saved));
     }
@@ -237,7 +240,8 @@ TEST_F(SynMemoTest, AFailedSaveLeavesTheOldFile)
     EXPECT_EQ(read(readOnly), "old\r\n");
     EXPECT_EQ(read(inLocked), "old\r\n");
     EXPECT_EQ(read(file("nofolder/a.txt")), "<missing>");
-    QFile::setPermissions(file("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(file("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(SynMemoTest, LineOperationsLeaveTheModifiedFlag)
@@ -269,7 +273,7 @@ TEST_F(SynMemoTest, SelectionCountsEveryBreakAsTwo)
     // Loaded with LF breaks: the count is the same.
     write(file("lf.txt"), "ab\ncd\n\nef");
     memo.Lines().LoadFromFile(file("lf.txt"));
-    memo.SetSelStart(4);  // a b CR LF |c
+    memo.SetSelStart(4); // a b CR LF |c
     EXPECT_EQ(memo.CaretY(), 2);
     EXPECT_EQ(memo.CaretX(), 1);
     EXPECT_EQ(memo.SelStart(), 4);
@@ -279,7 +283,7 @@ TEST_F(SynMemoTest, SelectionCountsEveryBreakAsTwo)
     EXPECT_EQ(memo.SelText(), "b\r\ncd");
     EXPECT_EQ(memo.SelStart(), 1);
     EXPECT_EQ(memo.SelLength(), 5);
-    EXPECT_EQ(memo.CaretY(), 1);  // the caret stays at the start
+    EXPECT_EQ(memo.CaretY(), 1); // the caret stays at the start
     EXPECT_EQ(memo.CaretX(), 2);
     memo.SetSelStart(0);
     memo.SetSelLength(12);
@@ -291,7 +295,7 @@ TEST_F(SynMemoTest, SelectionCountsEveryBreakAsTwo)
 
 TEST_F(SynMemoTest, SelectionCountsCharactersNotBytes)
 {
-    memo.Lines().Assign({"\xB9\xE6\xEA\xB3", "\xF1\xF3"});  // ąćęł / ńó
+    memo.Lines().Assign({"\xB9\xE6\xEA\xB3", "\xF1\xF3"}); // ąćęł / ńó
     memo.SetSelStart(2);
     memo.SetSelLength(5);
     EXPECT_EQ(memo.SelText(), "\xEA\xB3\r\n\xF1");
@@ -355,12 +359,8 @@ TEST_F(SynMemoTest, TypedCharactersAreFittedToCp1250)
         QString typed;
         std::string line;
     } cases[] = {
-        {QString::fromUtf8("ж"), "?"},
-        {QString::fromUtf8("ñ"), "n"},
-        {QString::fromUtf8("ą"), "\xB9"},
-        {QString::fromUtf8("€"), "\x80"},
-        {QString(QChar(0xFEFF)), ""},
-        {QString::fromUtf8("😀"), "?"},
+        {QString::fromUtf8("ж"), "?"},    {QString::fromUtf8("ñ"), "n"}, {QString::fromUtf8("ą"), "\xB9"},
+        {QString::fromUtf8("€"), "\x80"}, {QString(QChar(0xFEFF)), ""},  {QString::fromUtf8("😀"), "?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -389,8 +389,8 @@ TEST_F(SynMemoTest, OtherInsertionsAreFittedOnReturnToTheEventLoop)
 TEST_F(SynMemoTest, AColumnBlockPastesBackAsAColumn)
 {
     memo.Lines().Assign({"abcd", "efgh", "ijkl"});
-    memo.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONANCHOR, 1);  // b
-    memo.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONCARET, 7);   // g (line 2)
+    memo.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONANCHOR, 1); // b
+    memo.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONCARET, 7);  // g (line 2)
     EXPECT_EQ(memo.SelText(), "b\r\nf");
     memo.CopyToClipboard();
     memo.SetCaretXY(4, 2);
@@ -411,7 +411,8 @@ TEST_F(SynMemoTest, StatusChangesAreReportedFromWithinTheEdit)
     };
     auto all = [&] {
         TSynStatusChanges u = 0;
-        for (auto c : seen) u |= c;
+        for (auto c : seen)
+            u |= c;
         seen.clear();
         return u;
     };
@@ -434,7 +435,7 @@ TEST_F(SynMemoTest, StatusChangesAreReportedFromWithinTheEdit)
     EXPECT_TRUE(all() & scSelection);
     memo.SetCaretXY(2, 2);
     all();
-    memo.Lines().Insert(0, "top");  // the caret's line moves down
+    memo.Lines().Insert(0, "top"); // the caret's line moves down
     EXPECT_TRUE(all() & scCaretY);
     write(file("in.txt"), "a");
     memo.Lines().LoadFromFile(file("in.txt"));
@@ -442,7 +443,7 @@ TEST_F(SynMemoTest, StatusChangesAreReportedFromWithinTheEdit)
     memo.SetCaretXY(1, 1);
     all();
     memo.SetCaretXY(1, 1);
-    EXPECT_TRUE(seen.empty());  // nothing changed, nothing reported
+    EXPECT_TRUE(seen.empty()); // nothing changed, nothing reported
 }
 
 // --- editing behaviour ------------------------------------------------------
@@ -450,7 +451,7 @@ TEST_F(SynMemoTest, StatusChangesAreReportedFromWithinTheEdit)
 TEST_F(SynMemoTest, TrailingBlanksGoWhenTheCaretLeavesTheEditedLine)
 {
     type("ab  ");
-    EXPECT_EQ(memo.Lines()[0], "ab  ");  // still on the line
+    EXPECT_EQ(memo.Lines()[0], "ab  "); // still on the line
     type("\r", Qt::Key_Return);
     EXPECT_EQ(memo.Lines().ToVector(), (Lines{"ab", ""}));
     memo.Undo();
@@ -462,11 +463,11 @@ TEST_F(SynMemoTest, AutoIndentAndSmartTabs)
     memo.Lines().Assign({"    abc def  ghi"});
     memo.SetCaretXY(17, 1);
     type("\r", Qt::Key_Return);
-    EXPECT_EQ(memo.CaretX(), 5);  // indented as the line above
+    EXPECT_EQ(memo.CaretX(), 5); // indented as the line above
     type("\t", Qt::Key_Tab);
-    EXPECT_EQ(memo.CaretX(), 9);  // under "def"
+    EXPECT_EQ(memo.CaretX(), 9); // under "def"
     type("\t", Qt::Key_Tab);
-    EXPECT_EQ(memo.CaretX(), 14);  // under "ghi"
+    EXPECT_EQ(memo.CaretX(), 14); // under "ghi"
     type("x");
     EXPECT_EQ(memo.Lines()[1], std::string(13, ' ') + "x");
     EXPECT_EQ(memo.Lines()[1].find('\t'), std::string::npos);
@@ -488,7 +489,8 @@ TEST_F(SynMemoTest, SettingsOfANewEditor)
     EXPECT_EQ(sci(SB::SCI_GETMARGINWIDTHN, 0), 30);
     EXPECT_EQ(sci(SB::SCI_GETMARGINTYPEN, 0), SB::SC_MARGIN_COLOUR);
     EXPECT_EQ(memo.marginBackgroundColor(0), QApplication::palette().color(QPalette::Button));
-    for (int m = 1; m < 5; ++m) EXPECT_EQ(sci(SB::SCI_GETMARGINWIDTHN, m), 0) << m;
+    for (int m = 1; m < 5; ++m)
+        EXPECT_EQ(sci(SB::SCI_GETMARGINWIDTHN, m), 0) << m;
     const long charWidth = memo.SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "W");
     EXPECT_EQ(sci(SB::SCI_GETSCROLLWIDTH), TSynMemo::kMaxLeftChar * charWidth);
     EXPECT_EQ(TSynMemo::kMaxLeftChar, 2048);
@@ -519,7 +521,7 @@ TEST_F(SynMemoTest, AltDragMakesAColumnBlock)
         QApplication::sendEvent(memo.viewport(), &e);
     };
     mouse(QEvent::MouseButtonPress, point(1), Qt::LeftButton);
-    mouse(QEvent::MouseMove, point(17), Qt::LeftButton);  // "p" on line 3
+    mouse(QEvent::MouseMove, point(17), Qt::LeftButton); // "p" on line 3
     mouse(QEvent::MouseButtonRelease, point(17), Qt::NoButton);
     EXPECT_TRUE(memo.SendScintilla(SB::SCI_SELECTIONISRECTANGLE));
     EXPECT_EQ(memo.SelText(), "bc\r\nhi\r\nno");
@@ -556,4 +558,4 @@ TEST_F(SynMemoTest, EachEditorGetsItsOwnLexer)
     EXPECT_EQ(memo.font().family(), "Courier New");
 }
 
-}  // namespace
+} // namespace
