@@ -269,7 +269,6 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(memo);
     Bar->SetPanelText(3, fileName);
-    memo->setContextMenuPolicy(Qt::CustomContextMenu);
     memo->OnStatusChange = [this](synedit::TSynMemo* m, synedit::TSynStatusChanges c) { MemoStatusChange(m, c); };
     memo->viewport()->installEventFilter(this);
     if (!fileName.isEmpty()) {

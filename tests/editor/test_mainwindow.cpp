@@ -190,9 +190,9 @@ TEST_F(EditorTest, CaretPanelFormat)
     synedit::TSynMemo* m = f.ActiveMemo();
     std::vector<std::string> lines(12345, std::string(200, 'x'));
     m->Lines().Assign(lines);
-    m->setCursorPosition(11, 4);
+    m->SetCaretXY(5, 12);
     EXPECT_EQ(panel(f, 0), "  12:  5");
-    m->setCursorPosition(12344, 122);
+    m->SetCaretXY(123, 12345);
     EXPECT_EQ(panel(f, 0), "12345: 123");
 }
 
