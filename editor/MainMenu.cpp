@@ -4,7 +4,6 @@
 #include "CommandTable.h"
 #include "ImageLists.h"
 #include "Unit1.h"
-#include "platform/vcl/Application.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -26,10 +25,9 @@ namespace commands {
 
 namespace {
 
-void run(TForm1& form, TNotifyEvent handler, QObject* sender)
-{
-    vcl::Application().Dispatch([&form, handler, sender] { (form.*handler)(sender); });
-}
+// Every command runs through the application's dispatcher, which shows an
+// error that escapes it.
+void run(TForm1& form, TNotifyEvent handler, QObject* sender) { form.Run(handler, sender); }
 
 void bindAction(TForm1& form, QAction* action, TNotifyEvent handler)
 {
