@@ -3,17 +3,23 @@
 #include <QFont>
 #include <QStringList>
 
-namespace vcl {
+namespace vcl
+{
 
 void InstallFontSubstitutions()
 {
-    const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-    const QStringList mono{QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
-    const QStringList wide{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
-    for (const char* face : {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Arial"})
-        QFont::insertSubstitutions(QString::fromLatin1(face), sans);
-    QFont::insertSubstitutions(QStringLiteral("Courier New"), mono);
-    QFont::insertSubstitutions(QStringLiteral("Arial Unicode MS"), wide);
+    static const bool installed = [] {
+        const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+        QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg"), sans);
+        QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg 2"), sans);
+        QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                                   {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+        QFont::insertSubstitutions(QStringLiteral("Arial Unicode MS"),
+                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+        return true;
+    }();
+    (void)installed;
 }
 
-}  // namespace vcl
+} // namespace vcl

@@ -1,10 +1,10 @@
 #pragma once
+// The Windows font faces the programs ask for, mapped to metric-compatible
+// faces installed here. Call once at start, before any widget is made; calling
+// it again does nothing.
+namespace vcl
+{
 
-namespace vcl {
-
-// Maps the Windows faces the forms name ("MS Sans Serif", "MS Shell Dlg",
-// "Courier New", "Arial Unicode MS", ...) to the metric-compatible or
-// wide-coverage faces installed here. Call once, after the QApplication exists.
 void InstallFontSubstitutions();
 
-}  // namespace vcl
+} // namespace vcl
