@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "ImageLists.h"
+#include "MainMenu.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Errors.h"
 
@@ -29,11 +31,6 @@ QString asciiLower(const QString& s)
     for (QChar& c : r)
         if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
     return r;
-}
-
-QIcon tabPicture(int index)
-{
-    return QIcon(QStringLiteral(":/editor/tab%1.svg").arg(index));
 }
 
 // Beside the program when that folder is writable (the portable layout),
@@ -98,7 +95,7 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     pcFont.setPixelSize(13);
     pcFont.setBold(false);
     PC->setFont(pcFont);
-    ImageList1 = {tabPicture(0), tabPicture(1)};
+    ImageList1 = {images::imageList1(0), images::imageList1(1)};
     PC->Images = ImageList1;
     PC->setIconSize(QSize(16, 16));
     PC->OnChanging = [this] { Run(&TForm1::PCChanging, PC); };
@@ -122,6 +119,7 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);
+    commands::buildCommandSurfaces(*this);
 
     const std::vector<ui::FileFilter> openFilter = {
         {QStringLiteral("Plik HTML (htm; html)"), {"*.htm", "*.html"}},
@@ -269,6 +267,7 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(memo);
     Bar->SetPanelText(3, fileName);
+    commands::attachEditor(*this, memo);
     memo->OnStatusChange = [this](synedit::TSynMemo* m, synedit::TSynStatusChanges c) { MemoStatusChange(m, c); };
     memo->viewport()->installEventFilter(this);
     if (!fileName.isEmpty()) {

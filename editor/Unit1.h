@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStringList>
+#include <string>
+
+class QMenuBar;
+class QMenu;
+class QToolBar;
 
 class TForm1;
 using TNotifyEvent = void (TForm1::*)(QObject* Sender);
@@ -86,6 +91,73 @@ private:
     QString FSettingsPath;
     bool shown_ = false;
     bool closing_ = false;
+
+    // ---- Command surfaces and tag insertion (MainMenu.cpp, TagCommands.cpp) ----
+public:
+    QMenuBar* MainMenu1 = nullptr;
+    QFrame* pnlIkon = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* pnlTaga = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* SUBmnuUTF8 = nullptr;
+    QAction* SubmnuISO = nullptr;
+    QAction* SubmnuWin = nullptr;
+    // Gives a new document editor the window's pop-up menu and the menu's keys.
+    void AttachCommands(synedit::TSynMemo* memo);
+    void mnuHtmlClick(QObject* Sender);
+    void mnuHeadClick(QObject* Sender);
+    void mnuBodyClick(QObject* Sender);
+    void mnuMetaClick(QObject* Sender);
+    void mnuCharsetClick(QObject* Sender);
+    void mnuH1Click(QObject* Sender);
+    void mnuH2Click(QObject* Sender);
+    void mnuH3Click(QObject* Sender);
+    void mnuH4Click(QObject* Sender);
+    void mnuH5Click(QObject* Sender);
+    void mnuH6Click(QObject* Sender);
+    void mnuBigClick(QObject* Sender);
+    void mnuKursywaClick(QObject* Sender);
+    void mnuTTClick(QObject* Sender);
+    void mnuBig2Click(QObject* Sender);
+    void mnuSmallClick(QObject* Sender);
+    void mnuSubClick(QObject* Sender);
+    void mnuSupClick(QObject* Sender);
+    void mnuEmClick(QObject* Sender);
+    void mnuStrongClick(QObject* Sender);
+    void mnuSampClick(QObject* Sender);
+    void mnuCiteClick(QObject* Sender);
+    void subDIVClick(QObject* Sender);
+    void subPClick(QObject* Sender);
+    void subBRClick(QObject* Sender);
+    void mnuLiniaClick(QObject* Sender);
+    void mnuListaULClick(QObject* Sender);
+    void mnuOlClick(QObject* Sender);
+    void mnuLiClick(QObject* Sender);
+    void mnuDlClick(QObject* Sender);
+    void mnuDtClick(QObject* Sender);
+    void mnuDdClick(QObject* Sender);
+    void mnuTableClick(QObject* Sender);
+    void mnuTrClick(QObject* Sender);
+    void mnuTdClick(QObject* Sender);
+    void mnuThClick(QObject* Sender);
+    void mnuTheadClick(QObject* Sender);
+    void mnuFormClick(QObject* Sender);
+    void mnuInputClick(QObject* Sender);
+    void mnuTexareaClick(QObject* Sender);
+    void mnuButtonClick(QObject* Sender);
+    void mnuSelectClick(QObject* Sender);
+    void mnuOptionClick(QObject* Sender);
+    void mnuLabelClick(QObject* Sender);
+    void mnuHrefClick(QObject* Sender);
+    void mnuMailClick(QObject* Sender);
+    void mnuImgClick(QObject* Sender);
+    void mnuTargetClick(QObject* Sender);
+
+private:
+    // Puts Open before and Close after the active editor's selection (or both
+    // at the caret); the wrapped text stays selected.
+    void InsertTag(const std::string& Open, const std::string& Close);
+    // ---- end of command surfaces ----
 };
 
 // The text after the last folder separator (the whole name when it has none).
