@@ -9,6 +9,7 @@
 #include <Qsci/qscicommandset.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QMenu>
@@ -261,10 +262,24 @@ void showPopup(TForm1& form, QWidget* widget, const QPoint& pos)
 
 }  // namespace
 
+// The desktop's font for a class of widget, with every property set so that
+// nothing of the window's own font leaks into it.
+QFont desktopFont(const char* className)
+{
+    const QFont base = QApplication::font(className);
+    QFont f(base.family());
+    f.setPointSizeF(base.pointSizeF());
+    f.setWeight(base.weight());
+    f.setItalic(base.italic());
+    return f;
+}
+
 void buildCommandSurfaces(TForm1& form)
 {
     auto* bar = form.menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    // The menus use the desktop's menu font, not the window's bold face.
+    bar->setFont(desktopFont("QMenuBar"));
     form.MainMenu1 = bar;
     MenuBuilder menus(form);
     menus.build(bar, mainMenuRows());
@@ -275,6 +290,7 @@ void buildCommandSurfaces(TForm1& form)
 
     auto* popup = new QMenu(&form);
     popup->setObjectName(QStringLiteral("PopupMenu2"));
+    popup->setFont(desktopFont("QMenu"));
     MenuBuilder(form).build(popup, popupMenuRows());
     form.PopupMenu2 = popup;
 
