@@ -1,5 +1,7 @@
 #include "platform/mfc/Clipboard.h"
 
+#include "platform/mfc/String.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -109,7 +111,7 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL block)
     const std::size_t max = block->bytes.size() / 2;
     std::size_t n = 0;
     while (n < max && units[n]) ++n;
-    if (!backend().setUnicodeText(QString::fromUtf16(units, static_cast<qsizetype>(n)))) return nullptr;
+    if (!backend().setUnicodeText(CString::fromUnits(units, static_cast<qsizetype>(n)))) return nullptr;
     delete block;  // the clipboard has taken the data
     return block;
 }

@@ -7,6 +7,13 @@
 
 namespace mfc {
 
+QString CString::fromUnits(const char16_t* s, qsizetype length)
+{
+    if (!s) return QString();
+    if (length < 0) length = static_cast<qsizetype>(std::char_traits<char16_t>::length(s));
+    return QString(reinterpret_cast<const QChar*>(s), length);
+}
+
 char16_t* CString::GetBuffer(int minLength)
 {
     if (minLength > s_.size()) s_.resize(minLength);
@@ -27,7 +34,7 @@ void CString::ReleaseBuffer(int newLength)
 
 int CString::Find(const char16_t* sub, int start) const
 {
-    return static_cast<int>(s_.indexOf(QString::fromUtf16(sub), start));
+    return static_cast<int>(s_.indexOf(fromUnits(sub, -1), start));
 }
 
 namespace {
@@ -39,7 +46,7 @@ void appendConverted(QString& out, char16_t conv, bool zero, bool left, int widt
     switch (conv) {
     case u's': {
         const char16_t* s = va_arg(args, const char16_t*);
-        text = s ? QString::fromUtf16(s) : QStringLiteral("(null)");
+        text = s ? CString::fromUnits(s, -1) : QStringLiteral("(null)");
         zero = false;
         break;
     }
@@ -116,7 +123,7 @@ void CString::FormatMessage(const char16_t* format, ...)
             if (*f == u'!') {
                 const char16_t* end = f + 1;
                 while (*end && *end != u'!') ++end;
-                in.spec = QString::fromUtf16(f + 1, end - f - 1);
+                in.spec = fromUnits(f + 1, end - f - 1);
                 f = *end ? end + 1 : end;
             }
             pieces.emplace_back(-1, literal);

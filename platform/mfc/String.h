@@ -11,8 +11,9 @@ namespace mfc {
 class CString {
 public:
     CString() = default;
-    CString(const char16_t* s) : s_(s ? QString::fromUtf16(s) : QString()) {}
-    CString(const char16_t* s, int length) : s_(QString::fromUtf16(s, length)) {}
+    // Every unit is kept: a leading U+FEFF is text, not a byte-order mark.
+    CString(const char16_t* s) : s_(fromUnits(s, -1)) {}
+    CString(const char16_t* s, int length) : s_(fromUnits(s, length)) {}
     CString(const QString& s) : s_(s) {}
     CString(QString&& s) : s_(std::move(s)) {}
 
@@ -37,7 +38,7 @@ public:
     }
     CString& operator+=(const char16_t* o)
     {
-        s_ += QString::fromUtf16(o);
+        s_ += fromUnits(o, -1);
         return *this;
     }
     CString& operator+=(char16_t c)
@@ -46,10 +47,13 @@ public:
         return *this;
     }
     friend CString operator+(const CString& a, const CString& b) { return CString(a.s_ + b.s_); }
-    friend CString operator+(const char16_t* a, const CString& b) { return CString(QString::fromUtf16(a) + b.s_); }
-    friend CString operator+(const CString& a, const char16_t* b) { return CString(a.s_ + QString::fromUtf16(b)); }
+    friend CString operator+(const char16_t* a, const CString& b) { return CString(fromUnits(a, -1) + b.s_); }
+    friend CString operator+(const CString& a, const char16_t* b) { return CString(a.s_ + fromUnits(b, -1)); }
     friend bool operator==(const CString& a, const CString& b) { return a.s_ == b.s_; }
-    friend bool operator==(const CString& a, const char16_t* b) { return a.s_ == QString::fromUtf16(b); }
+    friend bool operator==(const CString& a, const char16_t* b) { return a.s_ == fromUnits(b, -1); }
+
+    // A QString of exactly these units (length -1: up to the first zero).
+    static QString fromUnits(const char16_t* s, qsizetype length);
 
     int Find(const char16_t* sub, int start = 0) const;
     CString Left(int n) const { return CString(s_.left(n)); }

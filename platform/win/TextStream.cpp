@@ -30,6 +30,7 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
         s->fd_ = fd;
         s->raw_.resize(kBufferSize);
         s->buf_.resize(kBufferSize + 1);
+        s->closed_ = false;
         return s;
     }
     if (replaceOnClose) {
@@ -43,6 +44,7 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
         s->file_ = std::move(f);
     }
     s->buf_.reserve(kBufferSize);
+    s->closed_ = false;
     return s;
 }
 
@@ -171,9 +173,10 @@ char* TextStream::gets(char* buffer, int n, std::size_t* bytesRead)
 bool TextStream::flush()
 {
     if (buf_.empty()) return true;
-    const qint64 n = file_->write(buf_.data(), static_cast<qint64>(buf_.size()));
+    const qint64 want = static_cast<qint64>(buf_.size());
+    const qint64 n = file_->write(buf_.data(), want);
     buf_.clear();
-    if (n < 0) {
+    if (n != want) {
         error_ = true;
         return false;
     }

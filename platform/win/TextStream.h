@@ -57,7 +57,7 @@ private:
     bool text_ = true;
     bool eof_ = false;
     bool error_ = false;
-    bool closed_ = false;
+    bool closed_ = true;  // until open() succeeds
     // Reading.
     int fd_ = -1;
     std::vector<char> raw_;
