@@ -16,8 +16,12 @@ QString CString::fromUnits(const char16_t* s, qsizetype length)
 
 char16_t* CString::GetBuffer(int minLength)
 {
-    if (minLength > s_.size()) s_.resize(minLength);
-    s_.detach();
+    if (minLength > s_.size()) {
+        // Exactly the size asked for: a new buffer holding the old text.
+        QString grown(minLength, Qt::Uninitialized);
+        std::copy_n(s_.constData(), s_.size(), grown.data());
+        s_ = std::move(grown);
+    }
     return reinterpret_cast<char16_t*>(s_.data());
 }
 
@@ -171,7 +175,10 @@ BOOL CString::LoadString(UINT id)
 
 char* CStringA::GetBuffer(int minLength)
 {
-    if (minLength > static_cast<int>(s_.size())) s_.resize(minLength);
+    if (minLength > static_cast<int>(s_.size())) {
+        s_.reserve(minLength);
+        s_.resize(minLength);
+    }
     return s_.data();
 }
 

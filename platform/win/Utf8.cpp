@@ -1,6 +1,9 @@
 #include "platform/win/Utf8.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace win {
 namespace {
@@ -13,6 +16,78 @@ inline bool asciiWord(const unsigned char* p)
     std::memcpy(&w, p, 8);
     return (w & 0x8080808080808080ull) == 0;
 }
+
+// Number of ASCII bytes at the start of [p, end).
+inline int asciiPrefix(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char* q = p;
+#if defined(__SSE2__)
+    while (end - q >= 16) {
+        const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+        if (mask) return static_cast<int>(q - p) + __builtin_ctz(static_cast<unsigned>(mask));
+        q += 16;
+    }
+#endif
+    while (end - q >= 8 && asciiWord(q)) q += 8;
+    while (q < end && *q < 0x80) ++q;
+    return static_cast<int>(q - p);
+}
+
+// Widens the ASCII bytes at the start of [p, end) into out (as far as it has
+// room); their number.
+inline int widenAsciiPrefix(const unsigned char* p, const unsigned char* end, char16_t* out, char16_t* outEnd)
+{
+    const unsigned char* q = p;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (end - q >= 16 && outEnd - out >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        // Sixteen units are stored either way; only the ASCII ones are kept.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+        const int mask = _mm_movemask_epi8(v);
+        if (mask) return static_cast<int>(q - p) + __builtin_ctz(static_cast<unsigned>(mask));
+        q += 16;
+        out += 16;
+    }
+#endif
+    while (q < end && out < outEnd && *q < 0x80) *out++ = *q++;
+    return static_cast<int>(q - p);
+}
+
+#if defined(__SSE2__)
+// Counts the units of whole 16-byte blocks made only of ASCII bytes and
+// well-formed two-byte sequences (the bulk of Latin-script text), starting at
+// p; stops before the first block that holds anything else or where a
+// sequence would cross the end. Returns the bytes taken and adds their units.
+inline long countTwoByteBlocks(const unsigned char* p, const unsigned char* end, long& units)
+{
+    const unsigned char* q = p;
+    const __m128i c0 = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i c80 = _mm_set1_epi8(static_cast<char>(0x80));
+    // b - 0x42 taken as signed is below -98 exactly for the lead bytes C2..DF.
+    const __m128i bias = _mm_set1_epi8(0x42);
+    const __m128i below = _mm_set1_epi8(-98);
+    unsigned carry = 0;  // the previous block ended with a lead byte
+    while (end - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, c0), c80)));
+        const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(below, _mm_sub_epi8(v, bias))));
+        if ((cont | lead) != high) break;                       // a byte of a longer sequence, or invalid
+        if (cont != (((lead << 1) | carry) & 0xFFFF)) break;  // a lead without its continuation or the reverse
+        carry = (lead >> 15) & 1;
+        units += 16 - __builtin_popcount(cont);
+        q += 16;
+    }
+    if (carry) {
+        // Leave the open sequence to the caller: step back over its lead.
+        --q;
+        --units;
+    }
+    return q - p;
+}
+#endif
 
 // Length of the well-formed sequence at p (at most `left` bytes), or 0.
 inline int sequenceLength(const unsigned char* p, long left)
@@ -52,21 +127,18 @@ int MultiByteToWideCharUtf8(const char* src, int srcBytes, char16_t* dst, int ds
 {
     if (!src || srcBytes <= 0 || dstUnits < 0 || (dstUnits > 0 && !dst)) return fail(ERROR_INVALID_PARAMETER);
     const auto* p = reinterpret_cast<const unsigned char*>(src);
-    const auto* end = p + srcBytes;
-    long units = 0;
+    const auto* const end = p + srcBytes;
     if (dstUnits == 0) {
         // Size only: validate and count.
+        long units = 0;
         while (p < end) {
-            while (end - p >= 8 && asciiWord(p)) {
-                p += 8;
-                units += 8;
-            }
+#if defined(__SSE2__)
+            p += countTwoByteBlocks(p, end, units);
+#endif
+            const int ascii = asciiPrefix(p, end);
+            p += ascii;
+            units += ascii;
             if (p == end) break;
-            if (*p < 0x80) {
-                ++p;
-                ++units;
-                continue;
-            }
             const int n = sequenceLength(p, end - p);
             if (n == 0) return fail(ERROR_NO_UNICODE_TRANSLATION);
             p += n;
@@ -78,18 +150,16 @@ int MultiByteToWideCharUtf8(const char* src, int srcBytes, char16_t* dst, int ds
     char16_t* out = dst;
     char16_t* const outEnd = dst + dstUnits;
     while (p < end) {
-        while (end - p >= 8 && outEnd - out >= 8 && asciiWord(p)) {
-            for (int i = 0; i < 8; ++i) out[i] = p[i];
-            p += 8;
-            out += 8;
-        }
+        const int ascii = widenAsciiPrefix(p, end, out, outEnd);
+        p += ascii;
+        out += ascii;
         if (p == end) break;
+        if (*p < 0x80) return fail(ERROR_INSUFFICIENT_BUFFER);  // no room for the ASCII byte
         const int n = sequenceLength(p, end - p);
         if (n == 0) return fail(ERROR_NO_UNICODE_TRANSLATION);
         const int need = n == 4 ? 2 : 1;
         if (outEnd - out < need) return fail(ERROR_INSUFFICIENT_BUFFER);
         switch (n) {
-        case 1: *out++ = p[0]; break;
         case 2: *out++ = static_cast<char16_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F)); break;
         case 3: *out++ = static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)); break;
         default: {

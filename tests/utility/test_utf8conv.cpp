@@ -77,3 +77,30 @@ TEST(Utf8Conv, LongMixedTextRoundTrips)
 }
 
 }  // namespace
+
+namespace {
+
+// The decoder takes long runs of ASCII and two-byte letters in blocks: a fault
+// at any offset, also across a block's edge, must still be found.
+TEST(Utf8Conv, FindsFaultsAtEveryOffsetOfLongText)
+{
+    const QByteArray polish = hex("C5 BC C3 B3 C5 82 77 20 61 C4 85 C4 99 C5 9B 62 63");  // żółw ąęśbc
+    QByteArray text;
+    while (text.size() < 80) text += polish;
+    const QString good = UTF8ToUTF16(text.constData()).toQString();
+    EXPECT_EQ(QByteArray(UTF16ToUTF8(reinterpret_cast<const char16_t*>(good.utf16())).GetString()), text);
+    for (int i = 0; i < 64; ++i) {
+        for (const char* bad : {"FF", "C0", "E9", "F5"}) {  // wrong wherever they stand here
+            QByteArray b = text;
+            b[i] = hex(bad)[0];
+            EXPECT_EQ(codeOf([&] { UTF8ToUTF16(b.constData()); }), 0x80070459u) << "offset " << i << " byte " << bad;
+        }
+    }
+    // A lead byte closing a 16-byte block, its continuation opening the next.
+    for (int pad = 0; pad < 20; ++pad) {
+        const QByteArray b = QByteArray(pad, 'a') + text;
+        EXPECT_EQ(UTF8ToUTF16(b.constData()).GetLength(), pad + good.size()) << pad;
+    }
+}
+
+}  // namespace
