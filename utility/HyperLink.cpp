@@ -41,6 +41,7 @@ void CHyperLink::PreSubclassWindow()
 
     FitWindowToText();
     LoadHandCursor();
+    if (m_handCursor) m_hWnd->setCursor(*m_handCursor);
 
     if (m_underlineMode != -1 && m_hWnd) {
         SetFont(&m_normalFont, TRUE);
@@ -145,9 +146,6 @@ bool CHyperLink::OnWindowEvent(QEvent* event)
         }
         return false;
     }
-    case QEvent::Enter:
-        if (m_handCursor) m_hWnd->setCursor(*m_handCursor);
-        return false;
     default: return false;
     }
 }
