@@ -116,13 +116,16 @@ int writeRoad(const char* in, const char* out)
 {
     FILE* f = std::fopen(in, "rb");
     if (!f) return 1;
-    std::u16string all;
-    char16_t chunk[1 << 15];
-    std::size_t n;
-    while ((n = std::fread(chunk, 2, sizeof chunk / 2, f)) > 0) all.append(chunk, n);
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::u16string all(static_cast<std::size_t>(size / 2), u'\0');
+    const std::size_t got = std::fread(all.data(), 2, all.size(), f);
     std::fclose(f);
+    all.resize(got);
     std::size_t pos = !all.empty() && all[0] == 0xFEFF ? 1 : 0;
     std::vector<CString> lines;
+    lines.reserve(all.size() / 40);
     while (pos < all.size()) {
         std::size_t end = all.find(u"\r\n", pos);
         if (end == std::u16string::npos) end = all.size();
@@ -138,6 +141,17 @@ int writeRoad(const char* in, const char* out)
         if (!writer.Close()) return 1;
     }
     const auto t1 = Clock::now();
+    if (const char* again = std::getenv("BENCH_WARM")) {
+        double best = 1e9;
+        for (int i = 0; i < std::atoi(again); ++i) {
+            const auto a = Clock::now();
+            UTF8TextFileWriter writer(QString::fromLocal8Bit(out).toStdU16String().c_str());
+            for (const CString& l : lines) writer.WriteLine(l.GetString());
+            if (!writer.Close()) return 1;
+            best = std::min(best, seconds(a, Clock::now()));
+        }
+        std::fprintf(stderr, "write, warm: %.3f s\n", best);
+    }
     std::fprintf(stderr, "write: %zu lines in %.3f s (writer alone)\n", lines.size(), seconds(t0, t1));
     return 0;
 }

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Times Pellwick's file reader and writer beside iconv on the same 64 MiB
 # Polish UTF-8 file, in a tmpfs folder. Outputs are compared with cmp first.
+# The read command fills the line list and writes it out as UTF-16LE (the
+# bytes iconv makes); the write command builds the line list from UTF-16LE and
+# writes it with the file writer (mark and CR LF, as iconv makes them from a
+# marked CR LF text). Whole commands are timed with hyperfine; the commands also
+# print the time of the reader or writer alone.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build" --target utility_bench >/dev/null
@@ -43,5 +48,6 @@ echo "reading $mib MiB into the line list (whole command, mean of $runs runs):"
 report "$work/read.csv" read
 echo "writing it back:"
 report "$work/write.csv" write
-"$bench" read "$work/text.txt" "$work/ours16.bin"
-"$bench" write "$work/text16.bin" "$work/ours8.txt"
+echo "in-process phases (first run, then best of 3 with the first run's memory reused):"
+BENCH_WARM=3 "$bench" read "$work/text.txt" "$work/ours16.bin" 2>&1 | sed 's/^/  /'
+BENCH_WARM=3 "$bench" write "$work/text16.bin" "$work/ours8.txt" 2>&1 | sed 's/^/  /'

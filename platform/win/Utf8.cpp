@@ -1,12 +1,16 @@
 #include "platform/win/Utf8.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-namespace win {
-namespace {
+namespace win
+{
+namespace
+{
 
 thread_local unsigned long lastError = ERROR_SUCCESS;
 
@@ -15,6 +19,17 @@ inline bool asciiWord(const unsigned char* p)
     uint64_t w;
     std::memcpy(&w, p, 8);
     return (w & 0x8080808080808080ull) == 0;
+}
+
+// Bits set in a 16-bit mask (without relying on a popcount instruction).
+inline int bitCount16(unsigned m)
+{
+    static const auto table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>((i & 1) + t[i / 2]);
+        return t;
+    }();
+    return table[m & 0xFF] + table[(m >> 8) & 0xFF];
 }
 
 // Number of ASCII bytes at the start of [p, end).
@@ -28,8 +43,10 @@ inline int asciiPrefix(const unsigned char* p, const unsigned char* end)
         q += 16;
     }
 #endif
-    while (end - q >= 8 && asciiWord(q)) q += 8;
-    while (q < end && *q < 0x80) ++q;
+    while (end - q >= 8 && asciiWord(q))
+        q += 8;
+    while (q < end && *q < 0x80)
+        ++q;
     return static_cast<int>(q - p);
 }
 
@@ -51,7 +68,8 @@ inline int widenAsciiPrefix(const unsigned char* p, const unsigned char* end, ch
         out += 16;
     }
 #endif
-    while (q < end && out < outEnd && *q < 0x80) *out++ = *q++;
+    while (q < end && out < outEnd && *q < 0x80)
+        *out++ = *q++;
     return static_cast<int>(q - p);
 }
 
@@ -68,16 +86,18 @@ inline long countTwoByteBlocks(const unsigned char* p, const unsigned char* end,
     // b - 0x42 taken as signed is below -98 exactly for the lead bytes C2..DF.
     const __m128i bias = _mm_set1_epi8(0x42);
     const __m128i below = _mm_set1_epi8(-98);
-    unsigned carry = 0;  // the previous block ended with a lead byte
+    unsigned carry = 0; // the previous block ended with a lead byte
     while (end - q >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-        const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, c0), c80)));
-        const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(below, _mm_sub_epi8(v, bias))));
-        if ((cont | lead) != high) break;                       // a byte of a longer sequence, or invalid
-        if (cont != (((lead << 1) | carry) & 0xFFFF)) break;  // a lead without its continuation or the reverse
+        const unsigned cont =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, c0), c80)));
+        const unsigned lead =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(below, _mm_sub_epi8(v, bias))));
+        if ((cont | lead) != high) break;                    // a byte of a longer sequence, or invalid
+        if (cont != (((lead << 1) | carry) & 0xFFFF)) break; // a lead without its continuation or the reverse
         carry = (lead >> 15) & 1;
-        units += 16 - __builtin_popcount(cont);
+        units += 16 - bitCount16(cont);
         q += 16;
     }
     if (carry) {
@@ -118,7 +138,7 @@ int fail(unsigned long error)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 unsigned long GetLastError() { return lastError; }
 void SetLastError(unsigned long error) { lastError = error; }
@@ -154,21 +174,33 @@ int MultiByteToWideCharUtf8(const char* src, int srcBytes, char16_t* dst, int ds
         p += ascii;
         out += ascii;
         if (p == end) break;
-        if (*p < 0x80) return fail(ERROR_INSUFFICIENT_BUFFER);  // no room for the ASCII byte
-        const int n = sequenceLength(p, end - p);
-        if (n == 0) return fail(ERROR_NO_UNICODE_TRANSLATION);
-        const int need = n == 4 ? 2 : 1;
-        if (outEnd - out < need) return fail(ERROR_INSUFFICIENT_BUFFER);
-        switch (n) {
-        case 2: *out++ = static_cast<char16_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F)); break;
-        case 3: *out++ = static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)); break;
-        default: {
-            const char32_t c = ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
-            *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        // Byte by byte to the end of this stretch, then blocks again.
+        for (const unsigned char* stop = p + std::min<long>(16, end - p); p < stop;) {
+            if (*p < 0x80) {
+                if (out == outEnd) return fail(ERROR_INSUFFICIENT_BUFFER);
+                *out++ = *p++;
+                continue;
+            }
+            const int n = sequenceLength(p, end - p);
+            if (n == 0) return fail(ERROR_NO_UNICODE_TRANSLATION);
+            const int need = n == 4 ? 2 : 1;
+            if (outEnd - out < need) return fail(ERROR_INSUFFICIENT_BUFFER);
+            switch (n) {
+            case 2:
+                *out++ = static_cast<char16_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+                break;
+            case 3:
+                *out++ = static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+                break;
+            default: {
+                const char32_t c =
+                    ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+                *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+            }
+            p += n;
         }
-        }
-        p += n;
     }
     return static_cast<int>(out - dst);
 }
@@ -178,55 +210,95 @@ int WideCharToMultiByteUtf8(const char16_t* src, int srcUnits, char* dst, int ds
     if (!src || srcUnits <= 0 || dstBytes < 0 || (dstBytes > 0 && !dst)) return fail(ERROR_INVALID_PARAMETER);
     const char16_t* p = src;
     const char16_t* const end = src + srcUnits;
-    auto* out = reinterpret_cast<unsigned char*>(dst);
-    auto* const outEnd = out + dstBytes;
-    const bool sizeOnly = dstBytes == 0;
-    long bytes = 0;
-    while (p < end) {
-        if (sizeOnly) {
-            while (p < end && *p < 0x80) {
-                ++p;
-                ++bytes;
-            }
-        } else {
-            while (p < end && *p < 0x80 && out < outEnd) *out++ = static_cast<unsigned char>(*p++);
-        }
-        if (p == end) break;
+    // One character at p (a surrogate pair, or U+FFFD for an unpaired half).
+    auto next = [&]() -> char32_t {
         char32_t c = *p++;
         if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
-        const int n = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (sizeOnly) {
-            bytes += n;
-            continue;
+        return c;
+    };
+    auto lengthOf = [](char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; };
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i surrogateMask = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogateBits = _mm_set1_epi16(static_cast<short>(0xD800));
+#endif
+    if (dstBytes == 0) {
+        long bytes = 0;
+        while (p < end) {
+#if defined(__SSE2__)
+            // Blocks of eight units without surrogates: one byte each, one more
+            // from U+0080 on and another from U+0800 on.
+            const __m128i c7F = _mm_set1_epi16(0x7F);
+            const __m128i c7FF = _mm_set1_epi16(0x7FF);
+            while (end - p >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogateBits))) break;
+                const int below80 =
+                    bitCount16(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, c7F), zero))) / 2;
+                const int below800 =
+                    bitCount16(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, c7FF), zero))) / 2;
+                bytes += 24 - below80 - below800;
+                p += 8;
+            }
+#endif
+            for (const char16_t* stop = std::min(end, p + 8); p < stop;)
+                bytes += lengthOf(next());
         }
-        if (outEnd - out < n) return fail(ERROR_INSUFFICIENT_BUFFER);
-        switch (n) {
-        case 1: *out++ = static_cast<unsigned char>(c); break;
-        case 2:
-            *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            break;
-        case 3:
-            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            break;
-        default:
-            *out++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-            *out++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        }
-    }
-    if (sizeOnly) {
         if (bytes > 0x7FFFFFFF) return fail(ERROR_INVALID_PARAMETER);
         return static_cast<int>(bytes);
     }
-    if (p < end) return fail(ERROR_INSUFFICIENT_BUFFER);
+    auto* out = reinterpret_cast<unsigned char*>(dst);
+    auto* const outEnd = out + dstBytes;
+    while (p < end) {
+#if defined(__SSE2__)
+        // Eight ASCII units at a time.
+        const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+        while (end - p >= 8 && outEnd - out >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, zero));
+            out += 8;
+            p += 8;
+        }
+#endif
+        for (const char16_t* stop = std::min(end, p + 8); p < stop;) {
+            if (*p < 0x800 && outEnd - out >= 2) {
+                // One or two bytes without a branch on which: Latin text mixes them freely.
+                const unsigned c = *p++;
+                const unsigned two = c >= 0x80;
+                out[0] = static_cast<unsigned char>(two ? 0xC0 | (c >> 6) : c);
+                out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                out += 1 + two;
+                continue;
+            }
+            const char32_t c = next();
+            const int n = lengthOf(c);
+            if (outEnd - out < n) return fail(ERROR_INSUFFICIENT_BUFFER);
+            switch (n) {
+            case 1:
+                *out++ = static_cast<unsigned char>(c);
+                break;
+            case 2:
+                *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+                *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                break;
+            case 3:
+                *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+                *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                break;
+            default:
+                *out++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+                *out++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+                *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            }
+        }
+    }
     return static_cast<int>(out - reinterpret_cast<unsigned char*>(dst));
 }
 
-}  // namespace win
+} // namespace win
