@@ -8,28 +8,38 @@
 #include <QString>
 
 #include <chrono>
-#include <cstdlib>
-#include <malloc.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
 
 const char* const kWords[] = {
-    "zażółć", "gęślą", "jaźń", "pójdźże", "kiń", "tę", "chmurność", "w", "głąb", "flaszy", "książka", "źródło",
-    "łódź", "ściana", "żółw", "mężczyzna", "dzień", "noc", "miasto", "wieś", "rzeka", "góra", "las", "pole",
-    "słońce", "księżyc", "gwiazda", "człowiek", "kobieta", "dziecko", "szkoła", "praca", "dom", "ogród", "kwiat",
-    "drzewo", "ptak", "pies", "kot", "koń", "krowa", "świnia", "kura", "gęś", "kaczka", "ryba", "woda", "ogień",
-    "ziemia", "powietrze", "i", "a", "że", "się", "na", "do", "nie", "jest", "był", "będzie", "bardzo", "dobrze",
-    "źle", "szybko", "wolno", "często", "rzadko", "zawsze", "nigdy", "dziś", "jutro", "wczoraj", "teraz", "potem",
-    "Łódź", "Gdańsk", "Kraków", "Wrocław", "Poznań", "Szczecin", "Białystok", "Częstochowa", "Żywiec", "Śląsk",
-    "umiejętność", "rozwiązanie", "przyjaciel", "wiadomość", "pieniądze", "zwierzę", "jabłko", "gruszka",
+    "zażółć",      "gęślą",       "jaźń",       "pójdźże",   "kiń",         "tę",      "chmurność",
+    "w",           "głąb",        "flaszy",     "książka",   "źródło",      "łódź",    "ściana",
+    "żółw",        "mężczyzna",   "dzień",      "noc",       "miasto",      "wieś",    "rzeka",
+    "góra",        "las",         "pole",       "słońce",    "księżyc",     "gwiazda", "człowiek",
+    "kobieta",     "dziecko",     "szkoła",     "praca",     "dom",         "ogród",   "kwiat",
+    "drzewo",      "ptak",        "pies",       "kot",       "koń",         "krowa",   "świnia",
+    "kura",        "gęś",         "kaczka",     "ryba",      "woda",        "ogień",   "ziemia",
+    "powietrze",   "i",           "a",          "że",        "się",         "na",      "do",
+    "nie",         "jest",        "był",        "będzie",    "bardzo",      "dobrze",  "źle",
+    "szybko",      "wolno",       "często",     "rzadko",    "zawsze",      "nigdy",   "dziś",
+    "jutro",       "wczoraj",     "teraz",      "potem",     "Łódź",        "Gdańsk",  "Kraków",
+    "Wrocław",     "Poznań",      "Szczecin",   "Białystok", "Częstochowa", "Żywiec",  "Śląsk",
+    "umiejętność", "rozwiązanie", "przyjaciel", "wiadomość", "pieniądze",   "zwierzę", "jabłko",
+    "gruszka",
 };
 
 int generate(const char* out, long mib)
@@ -48,18 +58,21 @@ int generate(const char* out, long mib)
     std::string line;
     const int nWords = sizeof kWords / sizeof kWords[0];
     while (written < target) {
-        const int want = 20 + static_cast<int>(next() % 181);  // characters
+        const int want = 20 + static_cast<int>(next() % 181); // characters
         line.clear();
         int chars = 0;
         while (true) {
             const char* w = kWords[next() % nWords];
             const int wchars = QString::fromUtf8(w).size();
             if (chars + wchars + (chars ? 1 : 0) > want) break;
-            if (chars) line += next() % 9 == 0 ? ", " : " ", chars += 1 + (line.back() == ' ' && line[line.size() - 2] == ',');
+            if (chars)
+                line += next() % 9 == 0 ? ", " : " ",
+                    chars += 1 + (line.back() == ' ' && line[line.size() - 2] == ',');
             line += w;
             chars += wchars;
         }
-        while (chars < want) line += '.', ++chars;
+        while (chars < want)
+            line += '.', ++chars;
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), f);
         written += static_cast<long>(line.size());
@@ -146,7 +159,8 @@ int writeRoad(const char* in, const char* out)
         for (int i = 0; i < std::atoi(again); ++i) {
             const auto a = Clock::now();
             UTF8TextFileWriter writer(QString::fromLocal8Bit(out).toStdU16String().c_str());
-            for (const CString& l : lines) writer.WriteLine(l.GetString());
+            for (const CString& l : lines)
+                writer.WriteLine(l.GetString());
             if (!writer.Close()) return 1;
             best = std::min(best, seconds(a, Clock::now()));
         }
@@ -156,7 +170,7 @@ int writeRoad(const char* in, const char* out)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

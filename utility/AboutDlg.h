@@ -7,25 +7,27 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class AboutForm;
 }
 
 // The contact address: the link's text, and behind "mailto:" its URL.
 extern const char16_t* const kContactAddress;
 
-class CAboutDlg : public mfc::CDialog {
-public:
+class CAboutDlg : public mfc::CDialog
+{
+  public:
     CAboutDlg();
     ~CAboutDlg() override;
 
     CHyperLink m_link;
 
-protected:
+  protected:
     void LoadTemplate() override;
     void DoDataExchange(mfc::CDataExchange* dx) override;
     mfc::BOOL OnInitDialog() override;
 
-private:
+  private:
     std::unique_ptr<Ui::AboutForm> ui_;
 };

@@ -12,15 +12,17 @@
 
 using namespace mfc;
 
-namespace {
+namespace
+{
 
-constexpr int kCommandBufferChars = 520;  // the fallback command line, terminator included
+constexpr int kCommandBufferChars = 520; // the fallback command line, terminator included
 
 QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-}  // namespace
+} // namespace
 
-CHyperLink::CHyperLink() : m_linkColor(RGB(0, 0, 238)), m_visitedColor(RGB(85, 26, 139)), m_hoverColor(RGB(255, 0, 0))
+CHyperLink::CHyperLink()
+    : m_linkColor(RGB(0, 0, 238)), m_visitedColor(RGB(85, 26, 139)), m_hoverColor(RGB(255, 0, 0))
 {
 }
 
@@ -102,9 +104,9 @@ void CHyperLink::FitWindowToText()
     const QString text = GetWindowText().toQString();
     const int newWidth = fm.horizontalAdvance(text) + (window.width() - client.width());
     const int newHeight = fm.height() + (window.height() - client.height());
-    const FitRect fitted = FitRectToSize({window.left(), window.top(), window.left() + window.width(),
-                                          window.top() + window.height()},
-                                         newWidth, newHeight, GetStyle());
+    const FitRect fitted = FitRectToSize(
+        {window.left(), window.top(), window.left() + window.width(), window.top() + window.height()},
+        newWidth, newHeight, GetStyle());
     MoveWindow(QRect(fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top));
 }
 
@@ -136,8 +138,12 @@ void CHyperLink::Paint()
 bool CHyperLink::OnWindowEvent(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Paint: Paint(); return true;
-    case QEvent::MouseMove: OnMouseMove(); return false;
+    case QEvent::Paint:
+        Paint();
+        return true;
+    case QEvent::MouseMove:
+        OnMouseMove();
+        return false;
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::LeftButton && m_hWnd->rect().contains(e->position().toPoint())) {
@@ -146,7 +152,8 @@ bool CHyperLink::OnWindowEvent(QEvent* event)
         }
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -188,22 +195,49 @@ void CHyperLink::ReportLaunchError(int result)
 {
     CString text;
     switch (result) {
-    case 0: text = u"The operating system is out\nof memory or resources."; break;
-    case 2: text = u"The specified file was not found."; break;
-    case 3: text = u"The specified path was not found."; break;
-    case 5: text = u"The operating system denied\naccess to the specified file."; break;
-    case 8: text = u"There was not enough memory to complete the operation."; break;
-    case 11: text = u"The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."; break;
-    case 26: text = u"A sharing violation occurred. "; break;
-    case 27: text = u"The filename association is\nincomplete or invalid."; break;
-    case 28: text = u"The DDE transaction could not\nbe completed because the request timed out."; break;
-    case 29: text = u"The DDE transaction failed."; break;
-    case 30:
-        text = u"The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed.";
+    case 0:
+        text = u"The operating system is out\nof memory or resources.";
         break;
-    case 31: text = u"There is no application associated\nwith the given filename extension."; break;
-    case 32: text = u"The specified dynamic-link library was not found."; break;
-    default: text.Format(u"Unknown Error (%d) occurred.", result); break;
+    case 2:
+        text = u"The specified file was not found.";
+        break;
+    case 3:
+        text = u"The specified path was not found.";
+        break;
+    case 5:
+        text = u"The operating system denied\naccess to the specified file.";
+        break;
+    case 8:
+        text = u"There was not enough memory to complete the operation.";
+        break;
+    case 11:
+        text = u"The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).";
+        break;
+    case 26:
+        text = u"A sharing violation occurred. ";
+        break;
+    case 27:
+        text = u"The filename association is\nincomplete or invalid.";
+        break;
+    case 28:
+        text = u"The DDE transaction could not\nbe completed because the request timed out.";
+        break;
+    case 29:
+        text = u"The DDE transaction failed.";
+        break;
+    case 30:
+        text = u"The DDE transaction could not\nbe completed because other DDE transactions\nwere being "
+               u"processed.";
+        break;
+    case 31:
+        text = u"There is no application associated\nwith the given filename extension.";
+        break;
+    case 32:
+        text = u"The specified dynamic-link library was not found.";
+        break;
+    default:
+        text.Format(u"Unknown Error (%d) occurred.", result);
+        break;
     }
     AfxMessageBox(CString(u"Unable to open hyperlink:\n\n") + text, MB_ICONWARNING);
 }
@@ -220,7 +254,7 @@ QString CutCommandAtPlaceholder(const QString& command)
         if (command[i] == u'"' && isCode(i + 1) && command[i + 3] == u'"') return command.left(i);
     for (qsizetype i = 0; i < command.size(); ++i) {
         if (command[i] == u'%' && i + 1 < command.size() && command[i + 1] == u'%') {
-            ++i;  // an escaped percent sign
+            ++i; // an escaped percent sign
             continue;
         }
         if (isCode(i)) return command.left(i);

@@ -14,8 +14,9 @@ using mfc::CString;
 using mfc::DWORD;
 using mfc::UINT_PTR;
 
-class CHyperLink : public mfc::CStatic {
-public:
+class CHyperLink : public mfc::CStatic
+{
+  public:
     CHyperLink();
     ~CHyperLink() override;
 
@@ -39,11 +40,11 @@ public:
     const COLORREF m_visitedColor;
     const COLORREF m_hoverColor;
 
-protected:
+  protected:
     void PreSubclassWindow() override;
     bool OnWindowEvent(QEvent* event) override;
 
-private:
+  private:
     void FitWindowToText();
     void LoadHandCursor();
     void Paint();

@@ -3,8 +3,9 @@
 // the dialog closes.
 #include "platform/mfc/WinApp.h"
 
-class CPellwickApp : public mfc::CWinAppEx {
-public:
+class CPellwickApp : public mfc::CWinAppEx
+{
+  public:
     CPellwickApp();
     mfc::BOOL InitInstance() override;
 };

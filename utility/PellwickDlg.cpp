@@ -153,7 +153,7 @@ void CPellwickDlg::OnBnClickedSave()
     for (const CString& line : lines) {
         if (!writer->WriteLine(line.GetString())) {
             AfxMessageBox(IDS_CANNOT_SAVE_FILE, MB_ICONERROR);
-            return;  // the old file stays as it was
+            return; // the old file stays as it was
         }
     }
     // The file takes the old one's place only now; saying "saved" before that
@@ -207,7 +207,8 @@ void SetEditControlLines(CEdit& edit, const std::vector<CString>& lines)
     if (lines.empty()) return;
     QString text;
     qsizetype total = 0;
-    for (const CString& l : lines) total += l.GetLength() + 2;
+    for (const CString& l : lines)
+        total += l.GetLength() + 2;
     text.reserve(total);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += QStringLiteral("\r\n");

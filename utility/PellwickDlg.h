@@ -10,12 +10,14 @@
 #include <memory>
 #include <vector>
 
-namespace Ui {
+namespace Ui
+{
 class PellwickForm;
 }
 
-class CPellwickDlg : public mfc::CDialog {
-public:
+class CPellwickDlg : public mfc::CDialog
+{
+  public:
     CPellwickDlg();
     ~CPellwickDlg() override;
 
@@ -33,12 +35,12 @@ public:
     mfc::CFont m_fontMedium;
     mfc::CFont m_fontBig;
 
-protected:
+  protected:
     void LoadTemplate() override;
     void DoDataExchange(mfc::CDataExchange* dx) override;
     mfc::BOOL OnInitDialog() override;
 
-private:
+  private:
     void CreateEditFonts();
     void InitFontSizeCombo();
 

@@ -7,11 +7,12 @@
 #include <limits>
 #include <string>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void throwLastError() { mfc::AtlThrow(win::HRESULT_FROM_WIN32(win::GetLastError())); }
 
-}  // namespace
+} // namespace
 
 CString UTF8ToUTF16(const char* utf8)
 {

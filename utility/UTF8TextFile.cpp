@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
+namespace
+{
 constexpr int kLineBufferSize = 2048;
 }
 
@@ -125,7 +126,8 @@ bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
     if (!m_file) return false;
     lines.clear();
     CString line;
-    while (ReadLine(line)) lines.push_back(std::move(line));
+    while (ReadLine(line))
+        lines.push_back(std::move(line));
     if (m_readError) {
         lines.clear();
         return false;

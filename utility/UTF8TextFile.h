@@ -7,13 +7,15 @@
 
 #include <vector>
 
-namespace win {
+namespace win
+{
 class TextStream;
 }
 
 // The owner of one open stream; closes it when destroyed.
-class FileHandle {
-public:
+class FileHandle
+{
+  public:
     FileHandle() = default;
     ~FileHandle();
     FileHandle(const FileHandle&) = delete;
@@ -26,12 +28,13 @@ public:
     // when none was held.
     int Close();
 
-private:
+  private:
     win::TextStream* m_stream = nullptr;
 };
 
-class UTF8TextFileReader {
-public:
+class UTF8TextFileReader
+{
+  public:
     explicit UTF8TextFileReader(const char16_t* fileName);
     ~UTF8TextFileReader();
     UTF8TextFileReader(const UTF8TextFileReader&) = delete;
@@ -48,18 +51,19 @@ public:
     // Every remaining line; false on a read error (the list is then empty).
     bool ReadAllLines(std::vector<CString>& lines);
 
-private:
+  private:
     void CheckBOM();
 
     FileHandle m_file;
     CString m_fileName;
-    std::vector<char> m_lineBuffer;  // 2048 bytes, reused for every line
+    std::vector<char> m_lineBuffer; // 2048 bytes, reused for every line
     bool m_hasBOM = false;
     bool m_readError = false;
 };
 
-class UTF8TextFileWriter {
-public:
+class UTF8TextFileWriter
+{
+  public:
     explicit UTF8TextFileWriter(const char16_t* fileName);
     ~UTF8TextFileWriter();
     UTF8TextFileWriter(const UTF8TextFileWriter&) = delete;
@@ -76,7 +80,7 @@ public:
 
     bool WriteLine(const char16_t* text);
 
-private:
+  private:
     void WriteBOM();
 
     FileHandle m_file;

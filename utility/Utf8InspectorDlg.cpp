@@ -81,7 +81,9 @@ void CUtf8InspectorDlg::OnBnClickedProcess()
     const CString words = u"{" + FormatUtf16Words(text.GetString(), text.GetLength() + 1) + u"}";
     m_utf16WordsEdit.SetWindowText(words);
     const CString bytes =
-        u"{" + FormatUtf8Bytes(reinterpret_cast<const unsigned char*>(utf8.GetString()), utf8.GetLength() + 1) + u"}";
+        u"{" +
+        FormatUtf8Bytes(reinterpret_cast<const unsigned char*>(utf8.GetString()), utf8.GetLength() + 1) +
+        u"}";
     m_utf8BytesEdit.SetWindowText(bytes);
 }
 

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class Utf8InspectorForm;
 }
 
@@ -16,8 +17,9 @@ CString FormatUtf16Words(const char16_t* units, int count);
 // "0x%02X" for each byte (as unsigned), separated by ", "; exactly `count` bytes.
 CString FormatUtf8Bytes(const unsigned char* bytes, int count);
 
-class CUtf8InspectorDlg : public mfc::CDialog {
-public:
+class CUtf8InspectorDlg : public mfc::CDialog
+{
+  public:
     CUtf8InspectorDlg();
     ~CUtf8InspectorDlg() override;
 
@@ -31,12 +33,12 @@ public:
     mfc::CEdit m_utf8BytesEdit;
     mfc::CFont m_inputFont;
 
-protected:
+  protected:
     void LoadTemplate() override;
     void DoDataExchange(mfc::CDataExchange* dx) override;
     mfc::BOOL OnInitDialog() override;
 
-private:
+  private:
     void CopyEditText(mfc::CEdit& edit);
     void CopyTextToClipboard(const char16_t* text);
 

@@ -8,20 +8,23 @@
 #include <new>
 #include <vector>
 
-namespace mfc {
+namespace mfc
+{
 
 struct GlobalBlock {
     std::vector<char> bytes;
     int locks = 0;
 };
 
-namespace {
+namespace
+{
 
-class DesktopClipboard final : public ClipboardBackend {
-public:
+class DesktopClipboard final : public ClipboardBackend
+{
+  public:
     bool open(QWidget*) override
     {
-        if (isOpen_) return false;  // held open already
+        if (isOpen_) return false; // held open already
         isOpen_ = true;
         return true;
     }
@@ -44,7 +47,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool isOpen_ = false;
 };
 
@@ -57,7 +60,7 @@ DesktopClipboard& desktop()
 ClipboardBackend* current = nullptr;
 ClipboardBackend& backend() { return current ? *current : desktop(); }
 
-}  // namespace
+} // namespace
 
 ClipboardBackend* SetClipboardBackend(ClipboardBackend* b)
 {
@@ -110,12 +113,13 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL block)
     const auto* units = reinterpret_cast<const char16_t*>(block->bytes.data());
     const std::size_t max = block->bytes.size() / 2;
     std::size_t n = 0;
-    while (n < max && units[n]) ++n;
+    while (n < max && units[n])
+        ++n;
     if (!backend().setUnicodeText(CString::fromUnits(units, static_cast<qsizetype>(n)))) return nullptr;
-    delete block;  // the clipboard has taken the data
+    delete block; // the clipboard has taken the data
     return block;
 }
 
 BOOL CloseClipboard() { return backend().close(); }
 
-}  // namespace mfc
+} // namespace mfc

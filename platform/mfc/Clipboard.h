@@ -9,13 +9,15 @@
 
 class QWidget;
 
-namespace mfc {
+namespace mfc
+{
 
 constexpr UINT CF_UNICODETEXT = 13;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 
-class ClipboardBackend {
-public:
+class ClipboardBackend
+{
+  public:
     virtual ~ClipboardBackend() = default;
     virtual bool open(QWidget* owner) = 0;
     virtual bool empty() = 0;
@@ -33,7 +35,7 @@ using HGLOBAL = GlobalBlock*;
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 void* GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
-HGLOBAL GlobalFree(HGLOBAL block);  // nullptr on success
+HGLOBAL GlobalFree(HGLOBAL block); // nullptr on success
 std::size_t GlobalSize(HGLOBAL block);
 
 BOOL OpenClipboard(QWidget* owner);
@@ -44,4 +46,4 @@ BOOL EmptyClipboard();
 HGLOBAL SetClipboardData(UINT format, HGLOBAL block);
 BOOL CloseClipboard();
 
-}  // namespace mfc
+} // namespace mfc

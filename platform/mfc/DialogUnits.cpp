@@ -3,12 +3,14 @@
 #include <QFontMetrics>
 #include <QWidget>
 
-namespace mfc {
+namespace mfc
+{
 
 QSize DialogBaseUnits(const QFont& font)
 {
     const QFontMetrics fm(font);
-    const int sum = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int sum =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return QSize((sum / 26 + 1) / 2, fm.height());
 }
 
@@ -44,7 +46,8 @@ void AfxInstallFontSubstitutions()
     if (done) return;
     done = true;
     const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-    for (const char* face : {"MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "Arial", "Tahoma", "Microsoft Sans Serif"})
+    for (const char* face :
+         {"MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "Arial", "Tahoma", "Microsoft Sans Serif"})
         QFont::insertSubstitutions(QString::fromLatin1(face), sans);
     QFont::insertSubstitutions(QStringLiteral("Arial Unicode MS"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
@@ -52,4 +55,4 @@ void AfxInstallFontSubstitutions()
                                {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
-}  // namespace mfc
+} // namespace mfc

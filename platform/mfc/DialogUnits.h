@@ -8,7 +8,8 @@
 
 class QWidget;
 
-namespace mfc {
+namespace mfc
+{
 
 // Average character width and height of the font, in pixels.
 QSize DialogBaseUnits(const QFont& font);
@@ -25,4 +26,4 @@ void ApplyDialogTemplate(QWidget* dialog);
 // "Arial Unicode MS" to DejaVu Sans, "Courier New" to Liberation Mono.
 void AfxInstallFontSubstitutions();
 
-}  // namespace mfc
+} // namespace mfc

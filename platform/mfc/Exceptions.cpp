@@ -2,7 +2,8 @@
 
 #include "platform/mfc/WinApp.h"
 
-namespace mfc {
+namespace mfc
+{
 
 QString AfxInternalFailureText() { return QStringLiteral("Internal application error."); }
 QString AfxOutOfMemoryText() { return QStringLiteral("Out of memory."); }
@@ -45,4 +46,4 @@ void AtlThrow(HRESULT hr)
 void AfxThrowMemoryException() { throw CMemoryException(); }
 void AfxThrowInvalidArgException() { throw CInvalidArgException(); }
 
-}  // namespace mfc
+} // namespace mfc

@@ -4,10 +4,12 @@
 
 #include <exception>
 
-namespace mfc {
+namespace mfc
+{
 
-class CException : public std::exception {
-public:
+class CException : public std::exception
+{
+  public:
     // The text the standard error box shows; false when there is none.
     virtual BOOL GetErrorMessage(CString& message) const = 0;
     // Shows the error box: the message, or the row `messageId` of the string
@@ -18,22 +20,25 @@ public:
 };
 
 // Carries an HRESULT; its message is the system's text for that code.
-class COleException : public CException {
-public:
+class COleException : public CException
+{
+  public:
     explicit COleException(HRESULT sc) : m_sc(sc) {}
     BOOL GetErrorMessage(CString& message) const override;
     HRESULT m_sc;
 };
 
 // Memory ran out; the framework reports it with its own text.
-class CMemoryException : public CException {
-public:
+class CMemoryException : public CException
+{
+  public:
     BOOL GetErrorMessage(CString& message) const override;
 };
 
 // An argument the framework cannot take.
-class CInvalidArgException : public CException {
-public:
+class CInvalidArgException : public CException
+{
+  public:
     BOOL GetErrorMessage(CString& message) const override;
 };
 
@@ -44,7 +49,7 @@ public:
 [[noreturn]] void AfxThrowInvalidArgException();
 
 // The framework's own texts.
-QString AfxInternalFailureText();  // "Internal application error."
-QString AfxOutOfMemoryText();      // "Out of memory."
+QString AfxInternalFailureText(); // "Internal application error."
+QString AfxOutOfMemoryText();     // "Out of memory."
 
-}  // namespace mfc
+} // namespace mfc

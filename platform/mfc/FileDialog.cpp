@@ -4,10 +4,11 @@
 
 #include <QFileInfo>
 
-namespace mfc {
+namespace mfc
+{
 
-CFileDialog::CFileDialog(BOOL openFileDialog, const char16_t* defaultExt, const char16_t* fileName, DWORD flags,
-                         const char16_t* filter, QWidget* parent)
+CFileDialog::CFileDialog(BOOL openFileDialog, const char16_t* defaultExt, const char16_t* fileName,
+                         DWORD flags, const char16_t* filter, QWidget* parent)
     : open_(openFileDialog), defaultExt_(defaultExt), fileName_(fileName), flags_(flags), filter_(filter),
       parent_(parent)
 {
@@ -42,4 +43,4 @@ INT_PTR CFileDialog::DoModal()
 
 CString CFileDialog::GetFileName() const { return CString(QFileInfo(m_path.toQString()).fileName()); }
 
-}  // namespace mfc
+} // namespace mfc

@@ -4,13 +4,15 @@
 
 class QWidget;
 
-namespace mfc {
+namespace mfc
+{
 
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 
-class CFileDialog {
-public:
+class CFileDialog
+{
+  public:
     // filter: pairs of text and patterns separated by '|' ("Text (*.txt)|*.txt|All (*.*)|*.*||");
     // several patterns of one pair are separated by ';'.
     CFileDialog(BOOL openFileDialog, const char16_t* defaultExt = nullptr, const char16_t* fileName = nullptr,
@@ -19,10 +21,10 @@ public:
 
     // IDOK with a chosen file, else IDCANCEL.
     INT_PTR DoModal();
-    CString GetPathName() const { return m_path; }  // full path
-    CString GetFileName() const;                     // without its folder
+    CString GetPathName() const { return m_path; } // full path
+    CString GetFileName() const;                   // without its folder
 
-private:
+  private:
     BOOL open_;
     CString defaultExt_;
     CString fileName_;
@@ -32,4 +34,4 @@ private:
     CString m_path;
 };
 
-}  // namespace mfc
+} // namespace mfc

@@ -5,7 +5,8 @@
 #include <cstdarg>
 #include <cstring>
 
-namespace mfc {
+namespace mfc
+{
 
 QString CString::fromUnits(const char16_t* s, qsizetype length)
 {
@@ -30,7 +31,8 @@ void CString::ReleaseBuffer(int newLength)
     if (newLength < 0) {
         const char16_t* p = reinterpret_cast<const char16_t*>(s_.constData());
         int n = 0;
-        while (n < s_.size() && p[n]) ++n;
+        while (n < s_.size() && p[n])
+            ++n;
         newLength = n;
     }
     s_.resize(newLength);
@@ -41,7 +43,8 @@ int CString::Find(const char16_t* sub, int start) const
     return static_cast<int>(s_.indexOf(fromUnits(sub, -1), start));
 }
 
-namespace {
+namespace
+{
 
 // One conversion of a printf format: flags, width, conversion letter.
 void appendConverted(QString& out, char16_t conv, bool zero, bool left, int width, va_list& args)
@@ -54,13 +57,26 @@ void appendConverted(QString& out, char16_t conv, bool zero, bool left, int widt
         zero = false;
         break;
     }
-    case u'c': text = QChar(static_cast<char16_t>(va_arg(args, int))); zero = false; break;
+    case u'c':
+        text = QChar(static_cast<char16_t>(va_arg(args, int)));
+        zero = false;
+        break;
     case u'd':
-    case u'i': text = QString::number(va_arg(args, int)); break;
-    case u'u': text = QString::number(va_arg(args, unsigned)); break;
-    case u'x': text = QString::number(va_arg(args, unsigned), 16); break;
-    case u'X': text = QString::number(va_arg(args, unsigned), 16).toUpper(); break;
-    default: text = QChar(conv); break;
+    case u'i':
+        text = QString::number(va_arg(args, int));
+        break;
+    case u'u':
+        text = QString::number(va_arg(args, unsigned));
+        break;
+    case u'x':
+        text = QString::number(va_arg(args, unsigned), 16);
+        break;
+    case u'X':
+        text = QString::number(va_arg(args, unsigned), 16).toUpper();
+        break;
+    default:
+        text = QChar(conv);
+        break;
     }
     if (text.size() < width) {
         const qsizetype pad = width - text.size();
@@ -88,16 +104,18 @@ QString vformat(const char16_t* f, va_list& args)
             continue;
         }
         bool zero = false, left = false;
-        for (; *f == u'0' || *f == u'-'; ++f) (*f == u'0' ? zero : left) = true;
+        for (; *f == u'0' || *f == u'-'; ++f)
+            (*f == u'0' ? zero : left) = true;
         int width = 0;
-        for (; *f >= u'0' && *f <= u'9'; ++f) width = width * 10 + (*f - u'0');
+        for (; *f >= u'0' && *f <= u'9'; ++f)
+            width = width * 10 + (*f - u'0');
         if (!*f) break;
         appendConverted(out, *f, zero, left, width, args);
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void CString::Format(const char16_t* format, ...)
 {
@@ -117,7 +135,7 @@ void CString::FormatMessage(const char16_t* format, ...)
     };
     std::vector<Insert> inserts;
     QString out;
-    std::vector<std::pair<int, QString>> pieces;  // (insert index, literal) in order
+    std::vector<std::pair<int, QString>> pieces; // (insert index, literal) in order
     const char16_t* f = format;
     QString literal;
     while (*f) {
@@ -126,7 +144,8 @@ void CString::FormatMessage(const char16_t* format, ...)
             f += 2;
             if (*f == u'!') {
                 const char16_t* end = f + 1;
-                while (*end && *end != u'!') ++end;
+                while (*end && *end != u'!')
+                    ++end;
                 in.spec = fromUnits(f + 1, end - f - 1);
                 f = *end ? end + 1 : end;
             }
@@ -147,9 +166,11 @@ void CString::FormatMessage(const char16_t* format, ...)
     pieces.emplace_back(-1, literal);
     // Arguments by number; the highest number used says how many there are.
     int count = 0;
-    for (const auto& in : inserts) count = std::max(count, in.number);
+    for (const auto& in : inserts)
+        count = std::max(count, in.number);
     std::vector<QString> specOf(count + 1);
-    for (const auto& in : inserts) specOf[in.number] = in.spec;
+    for (const auto& in : inserts)
+        specOf[in.number] = in.spec;
     std::vector<QString> values(count + 1);
     va_list args;
     va_start(args, format);
@@ -159,7 +180,8 @@ void CString::FormatMessage(const char16_t* format, ...)
         values[n] = vformat(f16.c_str(), args);
     }
     va_end(args);
-    for (const auto& [index, text] : pieces) out += index < 0 ? text : values[inserts[index].number];
+    for (const auto& [index, text] : pieces)
+        out += index < 0 ? text : values[inserts[index].number];
     s_ = out;
 }
 
@@ -188,4 +210,4 @@ void CStringA::ReleaseBuffer(int newLength)
     s_.resize(newLength);
 }
 
-}  // namespace mfc
+} // namespace mfc

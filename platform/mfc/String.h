@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
-namespace mfc {
+namespace mfc
+{
 
-class CString {
-public:
+class CString
+{
+  public:
     CString() = default;
     // Every unit is kept: a leading U+FEFF is text, not a byte-order mark.
     CString(const char16_t* s) : s_(fromUnits(s, -1)) {}
@@ -72,12 +74,13 @@ public:
 
     const QString& toQString() const { return s_; }
 
-private:
+  private:
     QString s_;
 };
 
-class CStringA {
-public:
+class CStringA
+{
+  public:
     CStringA() = default;
     CStringA(const char* s) : s_(s ? s : "") {}
     CStringA(std::string s) : s_(std::move(s)) {}
@@ -90,8 +93,8 @@ public:
     void ReleaseBuffer(int newLength = -1);
     friend bool operator==(const CStringA& a, const CStringA& b) { return a.s_ == b.s_; }
 
-private:
+  private:
     std::string s_;
 };
 
-}  // namespace mfc
+} // namespace mfc

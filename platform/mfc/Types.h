@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace mfc {
+namespace mfc
+{
 
 using UINT = unsigned int;
 using BOOL = int;
@@ -66,4 +67,4 @@ constexpr DWORD SS_RIGHT = 0x2;
 constexpr DWORD SS_NOTIFY = 0x100;
 constexpr DWORD SS_CENTERIMAGE = 0x200;
 
-}  // namespace mfc
+} // namespace mfc

@@ -13,8 +13,10 @@
 
 #include <new>
 
-namespace mfc {
-namespace {
+namespace mfc
+{
+namespace
+{
 
 const ResourceModule* resources = nullptr;
 CWinApp* theApplication = nullptr;
@@ -22,25 +24,38 @@ CWinApp* theApplication = nullptr;
 ui::Icon iconOf(UINT type)
 {
     switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: return ui::Icon::Error;
-    case MB_ICONQUESTION: return ui::Icon::Question;
-    case MB_ICONEXCLAMATION: return ui::Icon::Warning;
-    case MB_ICONASTERISK: return ui::Icon::Information;
-    default: return ui::Icon::None;
+    case MB_ICONHAND:
+        return ui::Icon::Error;
+    case MB_ICONQUESTION:
+        return ui::Icon::Question;
+    case MB_ICONEXCLAMATION:
+        return ui::Icon::Warning;
+    case MB_ICONASTERISK:
+        return ui::Icon::Information;
+    default:
+        return ui::Icon::None;
     }
 }
 
 int idOf(ui::Button b)
 {
     switch (b) {
-    case ui::Button::Ok: return IDOK;
-    case ui::Button::Cancel: return IDCANCEL;
-    case ui::Button::Yes: return IDYES;
-    case ui::Button::No: return IDNO;
-    case ui::Button::Abort: return IDABORT;
-    case ui::Button::Retry: return IDRETRY;
-    case ui::Button::Ignore: return IDIGNORE;
-    case ui::Button::None: break;
+    case ui::Button::Ok:
+        return IDOK;
+    case ui::Button::Cancel:
+        return IDCANCEL;
+    case ui::Button::Yes:
+        return IDYES;
+    case ui::Button::No:
+        return IDNO;
+    case ui::Button::Abort:
+        return IDABORT;
+    case ui::Button::Retry:
+        return IDRETRY;
+    case ui::Button::Ignore:
+        return IDIGNORE;
+    case ui::Button::None:
+        break;
     }
     return IDCANCEL;
 }
@@ -53,7 +68,7 @@ void showStandardError(const CException& e)
         e.ReportError(MB_ICONSTOP);
 }
 
-}  // namespace
+} // namespace
 
 void AfxSetResourceHandle(const ResourceModule* module) { resources = module; }
 const ResourceModule* AfxGetResourceHandle() { return resources; }
@@ -122,15 +137,28 @@ int AfxMessageBox(const CString& text, UINT type, UINT)
     r.caption = AfxGetAppName().toQString();
     r.text = text.toQString();
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: r.buttons = {ui::Button::Ok, ui::Button::Cancel}; r.escapeButton = ui::Button::Cancel; break;
-    case MB_ABORTRETRYIGNORE: r.buttons = {ui::Button::Abort, ui::Button::Retry, ui::Button::Ignore}; break;
+    case MB_OKCANCEL:
+        r.buttons = {ui::Button::Ok, ui::Button::Cancel};
+        r.escapeButton = ui::Button::Cancel;
+        break;
+    case MB_ABORTRETRYIGNORE:
+        r.buttons = {ui::Button::Abort, ui::Button::Retry, ui::Button::Ignore};
+        break;
     case MB_YESNOCANCEL:
         r.buttons = {ui::Button::Yes, ui::Button::No, ui::Button::Cancel};
         r.escapeButton = ui::Button::Cancel;
         break;
-    case MB_YESNO: r.buttons = {ui::Button::Yes, ui::Button::No}; break;
-    case MB_RETRYCANCEL: r.buttons = {ui::Button::Retry, ui::Button::Cancel}; r.escapeButton = ui::Button::Cancel; break;
-    default: r.buttons = {ui::Button::Ok}; r.escapeButton = ui::Button::Ok; break;
+    case MB_YESNO:
+        r.buttons = {ui::Button::Yes, ui::Button::No};
+        break;
+    case MB_RETRYCANCEL:
+        r.buttons = {ui::Button::Retry, ui::Button::Cancel};
+        r.escapeButton = ui::Button::Cancel;
+        break;
+    default:
+        r.buttons = {ui::Button::Ok};
+        r.escapeButton = ui::Button::Ok;
+        break;
     }
     if ((type & MB_ICONMASK) == 0) {
         const UINT kind = type & MB_TYPEMASK;
@@ -172,7 +200,8 @@ bool AfxCallWndProc(const std::function<void()>& handler)
     return false;
 }
 
-namespace detail {
+namespace detail
+{
 
 void connectClicked(QAbstractButton* button, QObject* context, std::function<void()> f)
 {
@@ -184,6 +213,6 @@ void connectSelchange(QComboBox* combo, QObject* context, std::function<void()> 
     QObject::connect(combo, &QComboBox::activated, context, [f = std::move(f)](int) { AfxCallWndProc(f); });
 }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace mfc
+} // namespace mfc

@@ -12,7 +12,8 @@ class QWidget;
 class QAbstractButton;
 class QComboBox;
 
-namespace mfc {
+namespace mfc
+{
 
 class CException;
 
@@ -25,11 +26,12 @@ struct ResourceModule {
 };
 void AfxSetResourceHandle(const ResourceModule* module);
 const ResourceModule* AfxGetResourceHandle();
-QIcon AfxLoadIcon(UINT id);        // null icon when missing
-QPixmap AfxLoadBitmap(UINT id);    // drawn at the picture's own size; null when missing
+QIcon AfxLoadIcon(UINT id);     // null icon when missing
+QPixmap AfxLoadBitmap(UINT id); // drawn at the picture's own size; null when missing
 
-class CWinApp {
-public:
+class CWinApp
+{
+  public:
     explicit CWinApp(const char16_t* appName = nullptr);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
@@ -48,8 +50,9 @@ public:
     QWidget* m_pMainWnd = nullptr;
 };
 
-class CWinAppEx : public CWinApp {
-public:
+class CWinAppEx : public CWinApp
+{
+  public:
     explicit CWinAppEx(BOOL resourceSmartUpdate = FALSE, const char16_t* appName = nullptr);
 };
 
@@ -76,25 +79,22 @@ int AfxMessageBox(UINT idPrompt, UINT type = MB_OK, UINT helpId = UINT(-1));
 bool AfxCallWndProc(const std::function<void()>& handler);
 
 // Message map entries: BN_CLICKED and CBN_SELCHANGE, bound to a member.
-template <class T>
-void OnBnClicked(QAbstractButton* button, T* target, void (T::*handler)());
-template <class T>
-void OnCbnSelchange(QComboBox* combo, T* target, void (T::*handler)());
+template <class T> void OnBnClicked(QAbstractButton* button, T* target, void (T::*handler)());
+template <class T> void OnCbnSelchange(QComboBox* combo, T* target, void (T::*handler)());
 
-namespace detail {
+namespace detail
+{
 void connectClicked(QAbstractButton* button, QObject* context, std::function<void()> f);
 void connectSelchange(QComboBox* combo, QObject* context, std::function<void()> f);
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-void OnBnClicked(QAbstractButton* button, T* target, void (T::*handler)())
+template <class T> void OnBnClicked(QAbstractButton* button, T* target, void (T::*handler)())
 {
     detail::connectClicked(button, target, [target, handler] { (target->*handler)(); });
 }
-template <class T>
-void OnCbnSelchange(QComboBox* combo, T* target, void (T::*handler)())
+template <class T> void OnCbnSelchange(QComboBox* combo, T* target, void (T::*handler)())
 {
     detail::connectSelchange(combo, target, [target, handler] { (target->*handler)(); });
 }
 
-}  // namespace mfc
+} // namespace mfc

@@ -16,7 +16,8 @@
 #include <QTimerEvent>
 #include <QVariant>
 
-namespace mfc {
+namespace mfc
+{
 
 // --- CFont -------------------------------------------------------------------
 
@@ -57,7 +58,8 @@ BOOL CWnd::SubclassWindow(QWidget* window)
     window->installEventFilter(this);
     connect(window, &QObject::destroyed, this, [this] {
         m_hWnd = nullptr;
-        for (auto& [id, qtId] : timers_) killTimer(qtId);
+        for (auto& [id, qtId] : timers_)
+            killTimer(qtId);
         timers_.clear();
     });
     return TRUE;
@@ -78,7 +80,8 @@ BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd) return FALSE;
     QWidget* w = UnsubclassWindow();
-    for (auto& [id, qtId] : timers_) killTimer(qtId);
+    for (auto& [id, qtId] : timers_)
+        killTimer(qtId);
     timers_.clear();
     delete w;
     return TRUE;
@@ -137,8 +140,10 @@ DWORD CWnd::GetStyle() const
     DWORD style = extraStyle_;
     if (auto* l = qobject_cast<QLabel*>(m_hWnd)) {
         const Qt::Alignment a = l->alignment();
-        if (a & Qt::AlignHCenter) style |= SS_CENTER;
-        else if (a & Qt::AlignRight) style |= SS_RIGHT;
+        if (a & Qt::AlignHCenter)
+            style |= SS_CENTER;
+        else if (a & Qt::AlignRight)
+            style |= SS_RIGHT;
         if (a & Qt::AlignVCenter) style |= SS_CENTERIMAGE;
     }
     if (m_hWnd && m_hWnd->hasMouseTracking()) style |= SS_NOTIFY;
@@ -151,8 +156,10 @@ void CWnd::ModifyStyle(DWORD remove, DWORD add)
         Qt::Alignment a = l->alignment();
         if (remove & (SS_CENTER | SS_RIGHT)) a &= ~(Qt::AlignHCenter | Qt::AlignRight);
         if (remove & SS_CENTERIMAGE) a &= ~Qt::AlignVCenter;
-        if (add & SS_CENTER) a = (a & ~Qt::AlignHorizontal_Mask) | Qt::AlignHCenter;
-        else if (add & SS_RIGHT) a = (a & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
+        if (add & SS_CENTER)
+            a = (a & ~Qt::AlignHorizontal_Mask) | Qt::AlignHCenter;
+        else if (add & SS_RIGHT)
+            a = (a & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
         if (add & SS_CENTERIMAGE) a = (a & ~Qt::AlignVertical_Mask) | Qt::AlignVCenter;
         l->setAlignment(a);
     }
@@ -237,7 +244,7 @@ int CEdit::LineIndex(int line) const
     if (auto* e = plain()) {
         const QTextBlock b = e->document()->findBlockByNumber(line);
         if (!b.isValid()) return -1;
-        return b.position() + line;  // each earlier break counts as CR LF
+        return b.position() + line; // each earlier break counts as CR LF
     }
     return line == 0 ? 0 : -1;
 }
@@ -330,7 +337,8 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
     control.SubclassWindow(GetDlgItem(dx->m_pDlgWnd, id));
 }
 
-CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent ? parent : AfxGetMainWnd()), templateId_(templateId)
+CDialog::CDialog(UINT templateId, QWidget* parent)
+    : QDialog(parent ? parent : AfxGetMainWnd()), templateId_(templateId)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
@@ -344,7 +352,7 @@ BOOL CDialog::Create()
     ApplyDialogTemplate(this);
     bool ok = true;
     AfxCallWndProc([&] { ok = OnInitDialog(); });
-    (void)ok;  // TRUE or FALSE only says who sets the focus
+    (void)ok; // TRUE or FALSE only says who sets the focus
     return TRUE;
 }
 
@@ -399,4 +407,4 @@ CString CToolTipCtrl::GetText(UINT_PTR toolId) const
     return it == tools_.end() ? CString() : it->second.second;
 }
 
-}  // namespace mfc
+} // namespace mfc

@@ -19,24 +19,27 @@ class QEvent;
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace mfc {
+namespace mfc
+{
 
-class CFont {
-public:
+class CFont
+{
+  public:
     // CreatePointFont: a font of `pointSizeTenths` tenths of a point in the face.
     BOOL CreatePointFont(int pointSizeTenths, const char16_t* faceName);
     // CreateFontIndirect from a description (here the QFont itself).
     BOOL CreateFontIndirect(const QFont& logFont);
     BOOL DeleteObject();
-    bool IsEmpty() const { return !font_.has_value(); }  // no handle
+    bool IsEmpty() const { return !font_.has_value(); } // no handle
     const QFont* font() const { return font_ ? &*font_ : nullptr; }
 
-private:
+  private:
     std::optional<QFont> font_;
 };
 
-class CWnd : public QObject {
-public:
+class CWnd : public QObject
+{
+  public:
     CWnd() = default;
     ~CWnd() override;
 
@@ -57,8 +60,8 @@ public:
     // SS_NOTIFY once mouse input was asked for.
     DWORD GetStyle() const;
     void ModifyStyle(DWORD remove, DWORD add);
-    QRect GetWindowRect() const;  // in the parent's client coordinates
-    QRect GetClientRect() const;  // origin 0,0
+    QRect GetWindowRect() const; // in the parent's client coordinates
+    QRect GetClientRect() const; // origin 0,0
     void MoveWindow(const QRect& rect, BOOL repaint = TRUE);
     void Invalidate(BOOL erase = TRUE);
 
@@ -69,7 +72,7 @@ public:
 
     QWidget* m_hWnd = nullptr;
 
-protected:
+  protected:
     virtual void PreSubclassWindow() {}
     // Every event of the bound window; true when it was handled here.
     virtual bool OnWindowEvent(QEvent*) { return false; }
@@ -78,47 +81,57 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
-private:
-    std::map<UINT_PTR, int> timers_;  // program id -> Qt timer id
+  private:
+    std::map<UINT_PTR, int> timers_; // program id -> Qt timer id
     DWORD extraStyle_ = 0;
 };
 
 // Single-line (QLineEdit) or multi-line (QPlainTextEdit) edit control. A
 // multi-line text uses CR LF between lines.
-class CEdit : public CWnd {
-public:
-    int GetLineCount() const;          // EM_GETLINECOUNT, at least 1
-    int LineIndex(int line) const;     // EM_LINEINDEX: first character's index
-    int LineLength(int charIndex) const;  // EM_LINELENGTH of the line holding it
+class CEdit : public CWnd
+{
+  public:
+    int GetLineCount() const;            // EM_GETLINECOUNT, at least 1
+    int LineIndex(int line) const;       // EM_LINEINDEX: first character's index
+    int LineLength(int charIndex) const; // EM_LINELENGTH of the line holding it
     // EM_GETLINE: copies at most maxLength characters of the line (no zero
     // added); the number copied.
     int GetLine(int line, char16_t* buffer, int maxLength) const;
 
-private:
+  private:
     QPlainTextEdit* plain() const;
     QLineEdit* single() const;
 };
 
-class CComboBox : public CWnd {
-public:
+class CComboBox : public CWnd
+{
+  public:
     static constexpr int CB_ERR = -1;
-    int AddString(const CString& text);     // the new item's index
+    int AddString(const CString& text); // the new item's index
     int SetItemDataPtr(int index, void* data);
-    void* GetItemDataPtr(int index) const;  // nullptr without data
-    int GetCurSel() const;                  // CB_ERR without a selection
+    void* GetItemDataPtr(int index) const; // nullptr without data
+    int GetCurSel() const;                 // CB_ERR without a selection
     int SetCurSel(int index);
     int GetCount() const;
 
-private:
+  private:
     QComboBox* combo() const;
 };
 
-class CStatic : public CWnd {};
-class CButton : public CWnd {};
+class CStatic : public CWnd
+{
+};
+class CButton : public CWnd
+{
+};
 
-class CDataExchange {
-public:
-    CDataExchange(QDialog* dialog, BOOL saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+class CDataExchange
+{
+  public:
+    CDataExchange(QDialog* dialog, BOOL saveAndValidate)
+        : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate)
+    {
+    }
     QDialog* m_pDlgWnd;
     BOOL m_bSaveAndValidate;
 };
@@ -132,8 +145,9 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // its dialog units and runs OnInitDialog; DoModal() does that and hands the
 // dialog to the dialog service for its modal run, returning IDOK or
 // IDCANCEL (or -1 when the window could not be made).
-class CDialog : public QDialog {
-public:
+class CDialog : public QDialog
+{
+  public:
     explicit CDialog(UINT templateId, QWidget* parent = nullptr);
 
     INT_PTR DoModal();
@@ -144,7 +158,7 @@ public:
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     void EndDialog(int result) { done(result); }
 
-protected:
+  protected:
     // Builds the template's controls on the dialog (the form's setupUi).
     virtual void LoadTemplate() = 0;
     virtual void DoDataExchange(CDataExchange*) {}
@@ -155,15 +169,16 @@ protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
 
-private:
+  private:
     UINT templateId_;
     bool created_ = false;
 };
 
 // A tooltip with tools identified by number; here the tool's text is its
 // window's tooltip.
-class CToolTipCtrl {
-public:
+class CToolTipCtrl
+{
+  public:
     BOOL Create(CWnd* parent, DWORD style = 0);
     BOOL AddTool(CWnd* wnd, const CString& text, const QRect& rect, UINT_PTR toolId);
     // Raises CInvalidArgException without a window or for a text longer than
@@ -172,9 +187,9 @@ public:
     bool IsCreated() const { return parent_ != nullptr; }
     CString GetText(UINT_PTR toolId) const;
 
-private:
+  private:
     CWnd* parent_ = nullptr;
     std::map<UINT_PTR, std::pair<CWnd*, CString>> tools_;
 };
 
-}  // namespace mfc
+} // namespace mfc

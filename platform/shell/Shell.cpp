@@ -8,8 +8,10 @@
 #include <QTextStream>
 #include <QUrl>
 
-namespace shell {
-namespace {
+namespace shell
+{
+namespace
+{
 
 // Unescapes a desktop-entry string value (\s \n \t \r \\).
 QString unescapeValue(const QString& v)
@@ -19,12 +21,18 @@ QString unescapeValue(const QString& v)
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (v[i] == u'\\' && i + 1 < v.size()) {
             const QChar c = v[++i];
-            if (c == u's') out += u' ';
-            else if (c == u'n') out += u'\n';
-            else if (c == u't') out += u'\t';
-            else if (c == u'r') out += u'\r';
-            else if (c == u'\\') out += u'\\';
-            else out += u'\\', out += c;
+            if (c == u's')
+                out += u' ';
+            else if (c == u'n')
+                out += u'\n';
+            else if (c == u't')
+                out += u'\t';
+            else if (c == u'r')
+                out += u'\r';
+            else if (c == u'\\')
+                out += u'\\';
+            else
+                out += u'\\', out += c;
         } else {
             out += v[i];
         }
@@ -53,21 +61,24 @@ std::optional<QString> execLineOf(const QString& desktopFile)
     return std::nullopt;
 }
 
-class DesktopLauncher final : public Launcher {
-public:
+class DesktopLauncher final : public Launcher
+{
+  public:
     bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
 
     std::optional<QString> htmlOpenCommand() override
     {
         QProcess p;
-        p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+        p.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
         if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return std::nullopt;
         const QString name = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().section(u';', 0, 0);
         if (name.isEmpty()) return std::nullopt;
         QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name);
-        if (path.isEmpty() && name.contains(u'-'))  // vendor-name.desktop may live in vendor/name.desktop
-            path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QString(name).replace(u'-', u'/'));
+        if (path.isEmpty() && name.contains(u'-')) // vendor-name.desktop may live in vendor/name.desktop
+            path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
+                                          QString(name).replace(u'-', u'/'));
         if (path.isEmpty()) return std::nullopt;
         return execLineOf(path);
     }
@@ -99,7 +110,7 @@ DesktopLauncher& desktop()
 Launcher* current = nullptr;
 Launcher& launcher() { return current ? *current : desktop(); }
 
-}  // namespace
+} // namespace
 
 Launcher* SetLauncher(Launcher* l)
 {
@@ -125,8 +136,7 @@ QStringList SplitCommandLine(const QString& line, bool* ok)
         if (quoted) {
             if (c == u'"') {
                 quoted = false;
-            } else if (c == u'\\' && i + 1 < line.size() &&
-                       QStringLiteral("\"`$\\").contains(line[i + 1])) {
+            } else if (c == u'\\' && i + 1 < line.size() && QStringLiteral("\"`$\\").contains(line[i + 1])) {
                 cur += line[++i];
             } else {
                 cur += c;
@@ -166,4 +176,4 @@ int StartCommand(const QStringList& argv)
     return l.startDetached(path, argv.mid(1)) ? kLaunchSucceeded : kLaunchFailed;
 }
 
-}  // namespace shell
+} // namespace shell

@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace shell {
+namespace shell
+{
 
 constexpr int kLaunchSucceeded = 33;
 constexpr int ERROR_FILE_NOT_FOUND = 2;
@@ -19,8 +20,9 @@ constexpr int SE_ERR_NOASSOC = 31;
 constexpr int kLaunchFailed = 1;
 
 // What the functions below ask of the desktop; tests install their own.
-class Launcher {
-public:
+class Launcher
+{
+  public:
     virtual ~Launcher() = default;
     // The desktop's handler for the URL (xdg-open); false when it has none.
     virtual bool openUrl(const QString& url) = 0;
@@ -54,4 +56,4 @@ QStringList SplitCommandLine(const QString& commandLine, bool* ok = nullptr);
 // result.
 int StartCommand(const QStringList& argv);
 
-}  // namespace shell
+} // namespace shell

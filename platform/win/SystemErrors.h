@@ -5,7 +5,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace win {
+namespace win
+{
 
 using HRESULT = int32_t;
 
@@ -27,4 +28,4 @@ constexpr HRESULT HRESULT_FROM_WIN32(unsigned long e)
 // string when the system knows none. No trailing line break.
 QString FormatMessage(HRESULT code);
 
-}  // namespace win
+} // namespace win

@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace win {
-namespace {
+namespace win
+{
+namespace
+{
 constexpr std::size_t kBufferSize = 64 * 1024;
 }
 
@@ -24,7 +26,8 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
     if (s->mode_ == Mode::Read) {
         const QByteArray name = QFile::encodeName(path);
         int fd;
-        do fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        do
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         while (fd < 0 && errno == EINTR);
         if (fd < 0) return nullptr;
         s->fd_ = fd;
@@ -59,7 +62,8 @@ bool TextStream::fill()
     while (len_ == 0) {
         if (textEnded_ || atEnd_ || error_) return false;
         ssize_t n;
-        do n = ::read(fd_, raw_.data(), raw_.size());
+        do
+            n = ::read(fd_, raw_.data(), raw_.size());
         while (n < 0 && errno == EINTR);
         if (n < 0) {
             error_ = true;
@@ -251,7 +255,7 @@ int TextStream::close()
         auto* save = static_cast<QSaveFile*>(file_.get());
         if (!flushed || error_) {
             save->cancelWriting();
-            save->commit();  // removes the temporary file, leaves the target alone
+            save->commit(); // removes the temporary file, leaves the target alone
             result = -1;
         } else if (!save->commit()) {
             result = -1;
@@ -264,4 +268,4 @@ int TextStream::close()
     return result;
 }
 
-}  // namespace win
+} // namespace win

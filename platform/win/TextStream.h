@@ -17,15 +17,18 @@
 
 class QFileDevice;
 
-namespace win {
+namespace win
+{
 
-class TextStream {
-public:
+class TextStream
+{
+  public:
     enum class Mode { Read, Write };
 
     // _wfopen_s: mode "r", "rt", "rb", "w", "wt" or "wb". Nothing on failure.
-    static std::unique_ptr<TextStream> open(const QString& path, const char* mode, bool replaceOnClose = false);
-    ~TextStream();  // closes the stream when still open; the result is lost
+    static std::unique_ptr<TextStream> open(const QString& path, const char* mode,
+                                            bool replaceOnClose = false);
+    ~TextStream(); // closes the stream when still open; the result is lost
 
     TextStream(const TextStream&) = delete;
     TextStream& operator=(const TextStream&) = delete;
@@ -41,13 +44,13 @@ public:
     // fputs / fprintf("%s"): the number of bytes taken, or -1 on an error.
     int print(std::string_view text);
 
-    bool eof() const { return eof_; }      // feof
-    bool error() const { return error_; }  // ferror
-    void rewind();                          // back to the first byte; clears both indicators
+    bool eof() const { return eof_; }     // feof
+    bool error() const { return error_; } // ferror
+    void rewind();                        // back to the first byte; clears both indicators
     // fclose: 0, or -1 when the last writes or putting the file in place failed.
     int close();
 
-private:
+  private:
     TextStream() = default;
     bool fill();
     bool flush();
@@ -57,7 +60,7 @@ private:
     bool text_ = true;
     bool eof_ = false;
     bool error_ = false;
-    bool closed_ = true;  // until open() succeeds
+    bool closed_ = true; // until open() succeeds
     // Reading.
     int fd_ = -1;
     std::vector<char> raw_;
@@ -72,4 +75,4 @@ private:
     bool replace_ = false;
 };
 
-}  // namespace win
+} // namespace win

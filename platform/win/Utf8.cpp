@@ -26,7 +26,8 @@ inline int bitCount16(unsigned m)
 {
     static const auto table = [] {
         std::array<unsigned char, 256> t{};
-        for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>((i & 1) + t[i / 2]);
+        for (int i = 0; i < 256; ++i)
+            t[i] = static_cast<unsigned char>((i & 1) + t[i / 2]);
         return t;
     }();
     return table[m & 0xFF] + table[(m >> 8) & 0xFF];

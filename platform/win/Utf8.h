@@ -5,7 +5,8 @@
 // it. 0 means failure, with the reason in GetLastError().
 #include <cstdint>
 
-namespace win {
+namespace win
+{
 
 constexpr unsigned long ERROR_SUCCESS = 0;
 constexpr unsigned long ERROR_NOT_ENOUGH_MEMORY = 8;
@@ -29,4 +30,4 @@ int MultiByteToWideCharUtf8(const char* src, int srcBytes, char16_t* dst, int ds
 // pair becomes one 4-byte sequence, an unpaired surrogate becomes U+FFFD.
 int WideCharToMultiByteUtf8(const char16_t* src, int srcUnits, char* dst, int dstBytes);
 
-}  // namespace win
+} // namespace win

@@ -1,9 +1,9 @@
+#include "ScriptedDialogs.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Utf8.h"
-#include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 
 using namespace mfc;
 
-namespace {
+namespace
+{
 
 QString title() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
@@ -25,7 +26,7 @@ TEST(CString, FormatAndFormatMessage)
     EXPECT_EQ(s.toQString(), QString::fromUtf8("File ''złoty.txt'' read successfully."));
     s.FormatMessage(u"%2 before %1!d!", 7, u"text");
     EXPECT_EQ(s.toQString(), "text before 7");
-    EXPECT_EQ(CString(u"\uFEFFa").GetLength(), 2);  // a leading U+FEFF is text
+    EXPECT_EQ(CString(u"\uFEFFa").GetLength(), 2); // a leading U+FEFF is text
 }
 
 TEST(StandardErrorBox, SystemTextsIconsAndCaption)
@@ -52,7 +53,7 @@ TEST(StandardErrorBox, SystemTextsIconsAndCaption)
         ScriptedDialogs::Scope scope(d);
         bool after = false;
         EXPECT_FALSE(AfxCallWndProc(c.raise));
-        EXPECT_TRUE(AfxCallWndProc([&] { after = true; }));  // the program goes on
+        EXPECT_TRUE(AfxCallWndProc([&] { after = true; })); // the program goes on
         EXPECT_TRUE(after);
     }
     EXPECT_EQ(win::HRESULT_FROM_WIN32(1113), static_cast<HRESULT>(0x80070459));
@@ -66,7 +67,7 @@ TEST(AfxMessageBox, IconsAndButtonsByType)
         ui::Icon icon;
         ui::Buttons buttons;
     } cases[] = {
-        {MB_OK, ui::Icon::Warning, {ui::Button::Ok}},  // no icon asked: the exclamation
+        {MB_OK, ui::Icon::Warning, {ui::Button::Ok}}, // no icon asked: the exclamation
         {MB_ICONINFORMATION, ui::Icon::Information, {ui::Button::Ok}},
         {MB_ICONERROR, ui::Icon::Error, {ui::Button::Ok}},
         {MB_YESNO, ui::Icon::Question, {ui::Button::Yes, ui::Button::No}},
@@ -107,13 +108,13 @@ TEST(Clipboard, BlocksAndSteps)
     std::memcpy(GlobalLock(b), u"ab", 6);
     GlobalUnlock(b);
     EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, 0));
-    EXPECT_FALSE(SetClipboardData(CF_UNICODETEXT, b));  // not open
+    EXPECT_FALSE(SetClipboardData(CF_UNICODETEXT, b)); // not open
     ASSERT_TRUE(OpenClipboard(nullptr));
-    EXPECT_FALSE(OpenClipboard(nullptr));  // held open already
+    EXPECT_FALSE(OpenClipboard(nullptr)); // held open already
     EXPECT_TRUE(EmptyClipboard());
     EXPECT_TRUE(SetClipboardData(CF_UNICODETEXT, b));
     EXPECT_TRUE(CloseClipboard());
     EXPECT_FALSE(CloseClipboard());
 }
 
-}  // namespace
+} // namespace

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(SplitCommandLine, DesktopEntryQuoting)
 {
@@ -14,19 +15,25 @@ TEST(SplitCommandLine, DesktopEntryQuoting)
         {"  /usr/bin/browser  --new-window  ", {"/usr/bin/browser", "--new-window"}},
         {R"("/opt/My Browser/run" -a "x\"y" "a\\b")", {"/opt/My Browser/run", "-a", "x\"y", "a\\b"}},
         {R"(run "mailto:a b" 100%%)", {"run", "mailto:a b", "100%"}},
-        {"sh -c 'echo; rm -rf x' mailto:x@example.org;reboot", {"sh", "-c", "'echo;", "rm", "-rf", "x'", "mailto:x@example.org;reboot"}},
+        {"sh -c 'echo; rm -rf x' mailto:x@example.org;reboot",
+         {"sh", "-c", "'echo;", "rm", "-rf", "x'", "mailto:x@example.org;reboot"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(shell::SplitCommandLine(QString::fromUtf8(c.line)), c.args) << c.line;
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::SplitCommandLine(QString::fromUtf8(c.line)), c.args) << c.line;
     bool ok = true;
     shell::SplitCommandLine(R"(run "open)", &ok);
     EXPECT_FALSE(ok);
 }
 
-class RecordingLauncher final : public shell::Launcher {
-public:
+class RecordingLauncher final : public shell::Launcher
+{
+  public:
     bool openUrl(const QString&) override { return false; }
     std::optional<QString> htmlOpenCommand() override { return std::nullopt; }
-    QString findProgram(const QString& p) override { return p == "browser" ? "/usr/bin/browser" : p == "locked" ? "/x/locked" : QString(); }
+    QString findProgram(const QString& p) override
+    {
+        return p == "browser" ? "/usr/bin/browser" : p == "locked" ? "/x/locked" : QString();
+    }
     bool isExecutable(const QString& p) override { return p != "/x/locked"; }
     bool startDetached(const QString& path, const QStringList& args) override
     {
@@ -57,4 +64,4 @@ TEST(StartCommand, LaunchResultCodes)
     EXPECT_EQ(shell::StartCommand({"/nonexistent/program-of-no-one"}), 2);
 }
 
-}  // namespace
+} // namespace

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
-class TextStreamTest : public ::testing::Test {
-protected:
+class TextStreamTest : public ::testing::Test
+{
+  protected:
     QString put(const QByteArray& bytes)
     {
         const QString p = dir.filePath("s.txt");
@@ -30,7 +32,8 @@ protected:
         QByteArray out;
         char buf[7];
         std::size_t n;
-        while ((n = s->read(buf, 1, sizeof buf)) > 0) out.append(buf, static_cast<qsizetype>(n));
+        while ((n = s->read(buf, 1, sizeof buf)) > 0)
+            out.append(buf, static_cast<qsizetype>(n));
         EXPECT_TRUE(s->eof());
         return out;
     }
@@ -46,7 +49,9 @@ TEST_F(TextStreamTest, TextModeReading)
         {"a\rb", "a\rb"},
         {"a\r\r\nb", "a\r\nb"},
         {"a\r", "a\r"},
-        {"a\nb\x1a" "c\r\n", "a\nb"},
+        {"a\nb\x1a"
+         "c\r\n",
+         "a\nb"},
         {"\x1a", ""},
         {QByteArray(70000, 'x') + "\r\n", QByteArray(70000, 'x') + "\n"},
         {QByteArray(65535, 'x') + "\r\n", QByteArray(65535, 'x') + "\n"},
@@ -72,7 +77,7 @@ TEST_F(TextStreamTest, GetsStopsAtLineEndOrLimit)
     ASSERT_TRUE(s->gets(buf, 5, &n));
     EXPECT_STREQ(buf, "h\n");
     EXPECT_FALSE(s->eof());
-    ASSERT_TRUE(s->gets(buf, 5, &n));  // a zero byte counts as read
+    ASSERT_TRUE(s->gets(buf, 5, &n)); // a zero byte counts as read
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(buf[1], 'z');
     EXPECT_TRUE(s->eof());
@@ -118,4 +123,4 @@ TEST_F(TextStreamTest, MissingFileDoesNotOpen)
     EXPECT_FALSE(win::TextStream::open(dir.filePath("no/dir/x"), "wt", true));
 }
 
-}  // namespace
+} // namespace

@@ -22,15 +22,17 @@ QByteArray readBytes(const QString& path)
     return f.readAll();
 }
 
-namespace {
+namespace
+{
 
 // Every utility test sees the program's string table and pictures, as the
 // program entry installs them.
-class ResourcesEnvironment : public ::testing::Environment {
-public:
+class ResourcesEnvironment : public ::testing::Environment
+{
+  public:
     void SetUp() override { mfc::AfxSetResourceHandle(&PellwickResources()); }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new ResourcesEnvironment);
 
-}  // namespace
+} // namespace

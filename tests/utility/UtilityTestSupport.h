@@ -7,12 +7,13 @@
 #include <QString>
 #include <string>
 
-QByteArray hex(const char* spaced);  // "EF BB BF" -> bytes
+QByteArray hex(const char* spaced); // "EF BB BF" -> bytes
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 
-class FakeClipboard final : public mfc::ClipboardBackend {
-public:
+class FakeClipboard final : public mfc::ClipboardBackend
+{
+  public:
     enum class Step { None, Open, Empty, Set, Close };
     Step failAt = Step::None;
     bool isOpen = false;
@@ -47,12 +48,13 @@ public:
         return failAt != Step::Close;
     }
 
-    class Scope {
-    public:
+    class Scope
+    {
+      public:
         explicit Scope(FakeClipboard& c) : old_(mfc::SetClipboardBackend(&c)) {}
         ~Scope() { mfc::SetClipboardBackend(old_); }
 
-    private:
+      private:
         mfc::ClipboardBackend* old_;
     };
 };

@@ -3,10 +3,10 @@
 #include "UtilityTestSupport.h"
 #include "resource.h"
 
+#include "ScriptedDialogs.h"
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
 #include "platform/shell/Shell.h"
-#include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@
 
 using namespace mfc;
 
-namespace {
+namespace
+{
 
 TEST(FitRectToSize, CentredRightAndLeftRules)
 {
@@ -34,10 +35,16 @@ TEST(FitRectToSize, CentredRightAndLeftRules)
         {"right keeps its right edge", {10, 20, 110, 36}, 61, 13, SS_RIGHT, {49, 20, 110, 33}},
         {"centre bit wins over right", {10, 20, 110, 36}, 61, 13, SS_CENTER | SS_RIGHT, {29, 20, 91, 33}},
         {"left keeps its left edge", {10, 20, 110, 36}, 61, 13, SS_LEFT, {10, 20, 71, 33}},
-        {"centre image keeps the middle", {10, 20, 110, 36}, 61, 13, SS_LEFT | SS_CENTERIMAGE, {10, 21, 71, 35}},
+        {"centre image keeps the middle",
+         {10, 20, 110, 36},
+         61,
+         13,
+         SS_LEFT | SS_CENTERIMAGE,
+         {10, 21, 71, 35}},
         {"centre image, odd", {0, 0, 10, 15}, 10, 10, SS_CENTERIMAGE, {0, 2, 10, 13}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FitRectToSize(c.window, c.width, c.height, c.style), c.fitted) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(FitRectToSize(c.window, c.width, c.height, c.style), c.fitted) << c.name;
 }
 
 TEST(FallbackCommand, CutAtTheFirstPlaceholder)
@@ -50,16 +57,18 @@ TEST(FallbackCommand, CutAtTheFirstPlaceholder)
         {R"(/usr/bin/web --new "%U" --x "%u")", R"(/usr/bin/web --new  mailto:a@example.org)"},
         {"browser %u --private-window --x", "browser  mailto:a@example.org"},
         {"browser %F", "browser  mailto:a@example.org"},
-        {R"(web %u --then "%f")", "web %u --then  mailto:a@example.org"},  // a quoted one counts first
+        {R"(web %u --then "%f")", "web %u --then  mailto:a@example.org"}, // a quoted one counts first
         {"browser", "browser mailto:a@example.org"},
         {"browser --rate 100%% %u", "browser --rate 100%%  mailto:a@example.org"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FallbackCommandLine(QString::fromUtf8(c.command), "mailto:a@example.org"), c.line) << c.command;
+        EXPECT_EQ(FallbackCommandLine(QString::fromUtf8(c.command), "mailto:a@example.org"), c.line)
+            << c.command;
 }
 
-class FakeLauncher final : public shell::Launcher {
-public:
+class FakeLauncher final : public shell::Launcher
+{
+  public:
     bool opens = false;
     std::optional<QString> command;
     QStringList found{"browser"};
@@ -79,12 +88,13 @@ public:
     QStringList opened;
     QList<QStringList> started;
 
-    class Scope {
-    public:
+    class Scope
+    {
+      public:
         explicit Scope(FakeLauncher& l) : old_(shell::SetLauncher(&l)) {}
         ~Scope() { shell::SetLauncher(old_); }
 
-    private:
+      private:
         shell::Launcher* old_;
     };
 };
@@ -98,15 +108,16 @@ TEST(OpenURL, DesktopHandlerThenTheHtmlProgram)
     EXPECT_TRUE(l.started.isEmpty());
 
     l.opens = false;
-    EXPECT_EQ(OpenURL(u"mailto:a@example.org"), 31);  // nothing registered: the handler's result
+    EXPECT_EQ(OpenURL(u"mailto:a@example.org"), 31); // nothing registered: the handler's result
     l.command = R"(browser --new-window "%u" --ignored)";
     EXPECT_GT(OpenURL(u"mailto:a@example.org;$(reboot) \"x"), 32);
     ASSERT_EQ(l.started.size(), 1);
     // No shell: the URL is one argument as it stands.
-    EXPECT_EQ(l.started[0], (QStringList{"/usr/bin/browser", "--new-window", "mailto:a@example.org;$(reboot) \"x"}));
+    EXPECT_EQ(l.started[0],
+              (QStringList{"/usr/bin/browser", "--new-window", "mailto:a@example.org;$(reboot) \"x"}));
     l.command = "missing-program %u";
     EXPECT_EQ(OpenURL(u"mailto:a@example.org"), 2);
-    l.command = "browser " + QString(600, u'x') + " %u";  // longer than the command buffer
+    l.command = "browser " + QString(600, u'x') + " %u"; // longer than the command buffer
     EXPECT_EQ(OpenURL(u"mailto:a@example.org"), 31);
 }
 
@@ -123,7 +134,8 @@ TEST(ReportLaunchError, EveryText)
         {27, "The filename association is\nincomplete or invalid."},
         {28, "The DDE transaction could not\nbe completed because the request timed out."},
         {29, "The DDE transaction failed."},
-        {30, "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."},
+        {30,
+         "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."},
         {31, "There is no application associated\nwith the given filename extension."},
         {32, "The specified dynamic-link library was not found."},
         {4, "Unknown Error (4) occurred."},
@@ -143,8 +155,9 @@ TEST(ReportLaunchError, EveryText)
     }
 }
 
-class AboutTest : public ::testing::Test {
-protected:
+class AboutTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         dlg.Create();
@@ -187,7 +200,7 @@ TEST_F(AboutTest, HoverClickAndVisitedColours)
     EXPECT_EQ(link.CtlColor(), RGB(255, 0, 0));
     EXPECT_TRUE(label->font().underline());
     EXPECT_TRUE(link.HasTimer(100));
-    link.OnTimer(100);  // still over the link
+    link.OnTimer(100); // still over the link
     EXPECT_TRUE(link.IsHovering());
 
     l.opens = true;
@@ -196,7 +209,7 @@ TEST_F(AboutTest, HoverClickAndVisitedColours)
     EXPECT_TRUE(link.IsVisited());
     EXPECT_FALSE(link.IsHovering());
     EXPECT_EQ(link.CtlColor(), RGB(85, 26, 139));
-    EXPECT_TRUE(label->font().underline());  // until the cursor has left
+    EXPECT_TRUE(label->font().underline()); // until the cursor has left
     QCursor::setPos(label->mapToGlobal(QPoint(-50, -50)));
     link.OnTimer(100);
     EXPECT_FALSE(label->font().underline());
@@ -207,7 +220,8 @@ TEST_F(AboutTest, HoverClickAndVisitedColours)
     l.opens = false;
     ScriptedDialogs d;
     d.box([](const ui::MessageBoxRequest& r) {
-        EXPECT_EQ(r.text, "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename extension.");
+        EXPECT_EQ(r.text, "Unable to open hyperlink:\n\nThere is no application associated\nwith the given "
+                          "filename extension.");
         return ui::Button::Ok;
     });
     ScriptedDialogs::Scope scope(d);
@@ -223,16 +237,16 @@ TEST(HyperLink, UrlAndTextBeforeSubclassing)
     CHyperLink withUrl;
     withUrl.SetURL(CString(u"https://example.org/"));
     withUrl.SubclassWindow(empty);
-    EXPECT_EQ(empty->text(), "https://example.org/");  // an empty text shows the URL
+    EXPECT_EQ(empty->text(), "https://example.org/"); // an empty text shows the URL
     auto* text = new QLabel("docs@example.org", &parent);
     CHyperLink withText;
     withText.SubclassWindow(text);
-    EXPECT_EQ(withText.GetURL().toQString(), "docs@example.org");  // the text is the URL
+    EXPECT_EQ(withText.GetURL().toQString(), "docs@example.org"); // the text is the URL
     withText.SetURL(CString(u"mailto:docs@example.org"));
-    EXPECT_EQ(text->text(), "docs@example.org");  // the text stays
+    EXPECT_EQ(text->text(), "docs@example.org"); // the text stays
     EXPECT_EQ(text->toolTip(), "mailto:docs@example.org");
     EXPECT_THROW(withText.SetURL(CString(QString(1025, u'x'))), CInvalidArgException);
-    EXPECT_EQ(withText.GetURL().GetLength(), 1025);  // stored before the tooltip refused it
+    EXPECT_EQ(withText.GetURL().GetLength(), 1025); // stored before the tooltip refused it
 }
 
-}  // namespace
+} // namespace

@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 QString appTitle() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
-class InspectorTest : public ::testing::Test {
-protected:
+class InspectorTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { dlg.Create(); }
     QLineEdit* edit(int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)); }
     QPushButton* button(int id) { return qobject_cast<QPushButton*>(dlg.GetDlgItem(id)); }
@@ -107,7 +109,7 @@ TEST_F(InspectorTest, EnterProcessesAndEscapeCloses)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit(IDC_EDIT_UTF16_INPUT), &enter);
     EXPECT_EQ(words(), "{0x0041, 0x0000}");
-    ScriptedDialogs d;  // no box may come
+    ScriptedDialogs d; // no box may come
     ScriptedDialogs::Scope scope(d);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(edit(IDC_EDIT_UTF16_INPUT), &esc);
@@ -119,7 +121,7 @@ TEST_F(InspectorTest, CopyPutsTheListAsShown)
 {
     FakeClipboard clip;
     FakeClipboard::Scope cs(clip);
-    button(IDC_BUTTON_COPY_UTF16)->click();  // an empty list copies an empty text
+    button(IDC_BUTTON_COPY_UTF16)->click(); // an empty list copies an empty text
     EXPECT_TRUE(clip.hasText);
     EXPECT_EQ(clip.text, "");
     EXPECT_FALSE(clip.isOpen);
@@ -170,4 +172,4 @@ TEST(FormatLists, TakeExactlyCountItemsUnsigned)
     EXPECT_EQ(FormatUtf16Words(units, 3).toQString(), "0xFFFF, 0x0001, 0xABCD");
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 QString appTitle() { return mfc::AfxGetAppName().toQString(); }
 
@@ -36,8 +37,9 @@ Handler expectBox(QString text, ui::Icon icon)
     };
 }
 
-class MainDialogTest : public ::testing::Test {
-protected:
+class MainDialogTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { dlg.Create(); }
     QPlainTextEdit* edit() { return qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(IDC_EDIT_FILE_CONTENT)); }
     QComboBox* combo() { return qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_COMBO_FONT_SIZE)); }
@@ -56,7 +58,8 @@ protected:
     {
         ScriptedDialogs d;
         open(d, file);
-        d.box(expectBox(QString("File ''%1'' read successfully.").arg(QFileInfo(file).fileName()), ui::Icon::Information));
+        d.box(expectBox(QString("File ''%1'' read successfully.").arg(QFileInfo(file).fileName()),
+                        ui::Icon::Information));
         ScriptedDialogs::Scope scope(d);
         click(IDC_BUTTON_OPEN);
     }
@@ -84,8 +87,10 @@ TEST_F(MainDialogTest, TemplateAndStartState)
     EXPECT_EQ(combo()->itemText(2), "Big");
     EXPECT_EQ(combo()->currentIndex(), 0);
     EXPECT_EQ(edit()->font().pointSize(), 12);
-    for (auto [id, text] : {std::pair{IDC_BUTTON_OPEN, "Open ..."}, {IDC_BUTTON_SAVE, "Save ..."},
-                            {IDC_BUTTON_CLEAR, "Clear"}, {IDC_BUTTON_EXPLORE_UTF8, "Explore UTF-8 ..."},
+    for (auto [id, text] : {std::pair{IDC_BUTTON_OPEN, "Open ..."},
+                            {IDC_BUTTON_SAVE, "Save ..."},
+                            {IDC_BUTTON_CLEAR, "Clear"},
+                            {IDC_BUTTON_EXPLORE_UTF8, "Explore UTF-8 ..."},
                             {IDC_BUTTON_ABOUT, "About ..."}})
         EXPECT_EQ(qobject_cast<QPushButton*>(dlg.GetDlgItem(id))->text(), text);
     EXPECT_FALSE(dlg.windowIcon().isNull());
@@ -142,10 +147,11 @@ TEST_F(MainDialogTest, OpenFailuresLeaveTheTextAlone)
     ScriptedDialogs d;
     open(d, path("missing.txt"));
     d.box(expectBox("Cannot open file.", ui::Icon::Error));
-    open(d, dir.path());  // a folder: the first read fails
+    open(d, dir.path()); // a folder: the first read fails
     d.box(expectBox("Error reading from file.", ui::Icon::Error));
     open(d, path("bad.txt"));
-    d.box(expectBox("No mapping for the Unicode character exists in the target multi-byte code page.", ui::Icon::Error));
+    d.box(expectBox("No mapping for the Unicode character exists in the target multi-byte code page.",
+                    ui::Icon::Error));
     ScriptedDialogs::Scope scope(d);
     edit()->setPlainText("before");
     click(IDC_BUTTON_OPEN);
@@ -209,7 +215,8 @@ TEST_F(MainDialogTest, FailedSaveKeepsTheOldFile)
     const QByteArray old = hex("EF BB BF 6F 6C 64 0D 0A");
     writeBytes(path("keep.txt"), old);
     QString big;
-    for (int i = 0; i < 300; ++i) big += QString(100, u'y') + "\n";
+    for (int i = 0; i < 300; ++i)
+        big += QString(100, u'y') + "\n";
     edit()->setPlainText(big);
     ScriptedDialogs d;
     d.file(std::optional<QString>(path("keep.txt")));
@@ -275,4 +282,4 @@ TEST(PellwickApp, RunsTheDialogModallyAndEnds)
     EXPECT_EQ(mfc::AfxGetMainWnd(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 uint32_t codeOf(const std::function<void()>& f)
 {
@@ -64,36 +65,43 @@ TEST(Utf8Conv, RejectsEveryIllFormedSequence)
 TEST(Utf8Conv, UnpairedSurrogatesBecomeReplacementCharacters)
 {
     EXPECT_EQ(QByteArray(UTF16ToUTF8(u"\xD83D").GetString()), hex("EF BF BD"));
-    EXPECT_EQ(QByteArray(UTF16ToUTF8(u"a\xDE00" u"b").GetString()), hex("61 EF BF BD 62"));
+    EXPECT_EQ(QByteArray(UTF16ToUTF8(u"a\xDE00"
+                                     u"b")
+                             .GetString()),
+              hex("61 EF BF BD 62"));
     EXPECT_EQ(QByteArray(UTF16ToUTF8(u"\xDE00\xD83D").GetString()), hex("EF BF BD EF BF BD"));
 }
 
 TEST(Utf8Conv, LongMixedTextRoundTrips)
 {
     std::u16string text;
-    for (int i = 0; i < 5000; ++i) text += i % 7 == 0 ? u"\u0142\U0001F600" : u"abcdefghij";
+    for (int i = 0; i < 5000; ++i)
+        text += i % 7 == 0 ? u"\u0142\U0001F600" : u"abcdefghij";
     const CStringA utf8 = UTF16ToUTF8(text.c_str());
     EXPECT_EQ(UTF8ToUTF16(utf8.GetString()).toQString(), QString::fromStdU16String(text));
 }
 
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 
 // The decoder takes long runs of ASCII and two-byte letters in blocks: a fault
 // at any offset, also across a block's edge, must still be found.
 TEST(Utf8Conv, FindsFaultsAtEveryOffsetOfLongText)
 {
-    const QByteArray polish = hex("C5 BC C3 B3 C5 82 77 20 61 C4 85 C4 99 C5 9B 62 63");  // żółw ąęśbc
+    const QByteArray polish = hex("C5 BC C3 B3 C5 82 77 20 61 C4 85 C4 99 C5 9B 62 63"); // żółw ąęśbc
     QByteArray text;
-    while (text.size() < 80) text += polish;
+    while (text.size() < 80)
+        text += polish;
     const QString good = UTF8ToUTF16(text.constData()).toQString();
     EXPECT_EQ(QByteArray(UTF16ToUTF8(reinterpret_cast<const char16_t*>(good.utf16())).GetString()), text);
     for (int i = 0; i < 64; ++i) {
-        for (const char* bad : {"FF", "C0", "E9", "F5"}) {  // wrong wherever they stand here
+        for (const char* bad : {"FF", "C0", "E9", "F5"}) { // wrong wherever they stand here
             QByteArray b = text;
             b[i] = hex(bad)[0];
-            EXPECT_EQ(codeOf([&] { UTF8ToUTF16(b.constData()); }), 0x80070459u) << "offset " << i << " byte " << bad;
+            EXPECT_EQ(codeOf([&] { UTF8ToUTF16(b.constData()); }), 0x80070459u)
+                << "offset " << i << " byte " << bad;
         }
     }
     // A lead byte closing a 16-byte block, its continuation opening the next.
@@ -103,4 +111,4 @@ TEST(Utf8Conv, FindsFaultsAtEveryOffsetOfLongText)
     }
 }
 
-}  // namespace
+} // namespace

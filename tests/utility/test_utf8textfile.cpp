@@ -13,19 +13,22 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 QString u16(const char16_t* s) { return mfc::CString::fromUnits(s, -1); }
 
 std::vector<QString> toQ(const std::vector<CString>& lines)
 {
     std::vector<QString> out;
-    for (const auto& l : lines) out.push_back(l.toQString());
+    for (const auto& l : lines)
+        out.push_back(l.toQString());
     return out;
 }
 
-class FileTest : public ::testing::Test {
-protected:
+class FileTest : public ::testing::Test
+{
+  protected:
     QString path(const char* name = "f.txt") const { return dir.filePath(QString::fromLatin1(name)); }
     std::u16string wpath(const char* name = "f.txt") const { return path(name).toStdU16String(); }
     QTemporaryDir dir;
@@ -62,12 +65,15 @@ TEST_F(FileTest, ReadsTheFileForms)
         {"2046 bytes", repeat('x', 2046) + "\n", {QString(2046, u'x')}},
         {"2047 bytes, whole", repeat('x', 2047) + "\n", {QString(2047, u'x')}},
         {"5000 bytes, whole", repeat('x', 5000) + "\n" + "y", {QString(5000, u'x'), "y"}},
-        {"2-byte character across byte 2047", repeat('x', 2046) + hex("C5 82 0A"),
+        {"2-byte character across byte 2047",
+         repeat('x', 2046) + hex("C5 82 0A"),
          {QString(2046, u'x') + u16(u"\u0142")}},
-        {"3-byte character across byte 2047", repeat('x', 2045) + hex("E2 82 AC 0A"),
+        {"3-byte character across byte 2047",
+         repeat('x', 2045) + hex("E2 82 AC 0A"),
          {QString(2045, u'x') + u16(u"\u20AC")}},
         {"CR LF across the stream's buffer", repeat('x', 65535) + "\r\nz", {QString(65535, u'x'), "z"}},
-        {"Polish and a pair", hex("C5 BC C3 B3 C5 82 77 0D 0A F0 9F 98 80"),
+        {"Polish and a pair",
+         hex("C5 BC C3 B3 C5 82 77 0D 0A F0 9F 98 80"),
          {u16(u"\u017C\u00F3\u0142w"), u16(u"\U0001F600")}},
     };
     for (const auto& c : cases) {
@@ -147,7 +153,8 @@ TEST_F(FileTest, WritesMarkLinesAndLineEnds)
         {
             UTF8TextFileWriter writer(wpath().c_str());
             ASSERT_TRUE(writer.IsOpen());
-            for (const auto& l : c.lines) EXPECT_TRUE(writer.WriteLine(l.c_str()));
+            for (const auto& l : c.lines)
+                EXPECT_TRUE(writer.WriteLine(l.c_str()));
         }
         EXPECT_EQ(readBytes(path()).toHex(' '), c.bytes.toHex(' '));
     }
@@ -163,7 +170,8 @@ TEST_F(FileTest, SurrogatePairRoundTrips)
     std::vector<CString> lines;
     ASSERT_TRUE(reader.ReadAllLines(lines));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].toQString(), u16(u"a\xD83D\xDE00" u"b"));
+    EXPECT_EQ(lines[0].toQString(), u16(u"a\xD83D\xDE00"
+                                        u"b"));
 }
 
 TEST_F(FileTest, WriterReplacesKeepingPermissionsAndNoLeftovers)
@@ -178,7 +186,8 @@ TEST_F(FileTest, WriterReplacesKeepingPermissionsAndNoLeftovers)
         EXPECT_TRUE(writer.Close());
     }
     EXPECT_EQ(readBytes(path()), hex("EF BB BF 6E 65 77 0D 0A"));
-    struct stat st {};
+    struct stat st {
+    };
     ::stat(QFile::encodeName(path()).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.txt"});
@@ -192,8 +201,9 @@ TEST_F(FileTest, WriterCannotCreateInAMissingFolder)
 }
 
 // Limits the size of files this process may write, for one test.
-class FileSizeLimit {
-public:
+class FileSizeLimit
+{
+  public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -208,7 +218,7 @@ public:
         std::signal(SIGXFSZ, oldHandler_);
     }
 
-private:
+  private:
     rlimit old_{};
     void (*oldHandler_)(int);
 };
@@ -223,7 +233,8 @@ TEST_F(FileTest, FailedWriteKeepsTheOldFile)
         UTF8TextFileWriter writer(wpath().c_str());
         ASSERT_TRUE(writer.IsOpen());
         const std::u16string line(1000, u'x');
-        for (int i = 0; i < 200; ++i) writer.WriteLine(line.c_str());
+        for (int i = 0; i < 200; ++i)
+            writer.WriteLine(line.c_str());
         closed = writer.Close();
     }
     EXPECT_FALSE(closed);
@@ -231,4 +242,4 @@ TEST_F(FileTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.txt"});
 }
 
-}  // namespace
+} // namespace
