@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 namespace win
 {
@@ -110,6 +113,144 @@ inline long countTwoByteBlocks(const unsigned char* p, const unsigned char* end,
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+#define UTF8_HAVE_SSSE3_PATH 1
+// Shuffles that drop the second byte of each one-byte unit from eight
+// (lead, continuation) pairs; indexed by the mask of two-byte units.
+struct TwoByteShuffles {
+    alignas(16) unsigned char index[256][16];
+    unsigned char length[256];
+    TwoByteShuffles()
+    {
+        for (int m = 0; m < 256; ++m) {
+            int n = 0;
+            for (int i = 0; i < 8; ++i) {
+                index[m][n++] = static_cast<unsigned char>(2 * i);
+                if (m & (1 << i)) index[m][n++] = static_cast<unsigned char>(2 * i + 1);
+            }
+            length[m] = static_cast<unsigned char>(n);
+            while (n < 16)
+                index[m][n++] = 0x80;
+        }
+    }
+};
+const TwoByteShuffles& twoByteShuffles()
+{
+    static const TwoByteShuffles t;
+    return t;
+}
+
+// Encodes blocks of eight units that are all below U+0800 (one or two bytes
+// each) while the output has room for sixteen bytes; returns the units taken.
+__attribute__((target("ssse3"))) long encodeTwoByteBlocks(const char16_t* p, const char16_t* end,
+                                                          unsigned char*& out, unsigned char* outEnd)
+{
+    const TwoByteShuffles& t = twoByteShuffles();
+    const char16_t* q = p;
+    const __m128i below800 = _mm_set1_epi16(0x7FF);
+    const __m128i c7F = _mm_set1_epi16(0x7F);
+    const __m128i leadBits = _mm_set1_epi16(0xC0);
+    const __m128i low6 = _mm_set1_epi16(0x3F);
+    const __m128i contBits = _mm_set1_epi16(static_cast<short>(0x8000));
+    while (end - q >= 8 && outEnd - out >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        if (_mm_movemask_epi8(_mm_cmpgt_epi16(v, below800)) ||
+            _mm_movemask_epi8(_mm_cmplt_epi16(v, _mm_setzero_si128())))
+            break;
+        const __m128i two = _mm_cmpgt_epi16(v, c7F);
+        const __m128i lead = _mm_or_si128(_mm_and_si128(two, _mm_or_si128(_mm_srli_epi16(v, 6), leadBits)),
+                                          _mm_andnot_si128(two, v));
+        const __m128i cont = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, low6), 8), contBits);
+        const __m128i pairs = _mm_or_si128(lead, cont);
+        const int mask = _mm_movemask_epi8(_mm_packs_epi16(two, two)) & 0xFF;
+        const __m128i packed =
+            _mm_shuffle_epi8(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(t.index[mask])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
+        out += t.length[mask];
+        q += 8;
+    }
+    return q - p;
+}
+
+bool haveSsse3()
+{
+    static const bool yes = __builtin_cpu_supports("ssse3");
+    return yes;
+}
+#endif
+
+#if defined(UTF8_HAVE_SSSE3_PATH)
+// Shuffles that keep the chosen 16-bit lanes of eight, packed to the front.
+struct LaneShuffles {
+    alignas(16) unsigned char index[256][16];
+    unsigned char count[256];
+    LaneShuffles()
+    {
+        for (int m = 0; m < 256; ++m) {
+            int n = 0;
+            for (int i = 0; i < 8; ++i)
+                if (m & (1 << i)) {
+                    index[m][2 * n] = static_cast<unsigned char>(2 * i);
+                    index[m][2 * n + 1] = static_cast<unsigned char>(2 * i + 1);
+                    ++n;
+                }
+            count[m] = static_cast<unsigned char>(n);
+            for (int j = 2 * n; j < 16; ++j)
+                index[m][j] = 0x80;
+        }
+    }
+};
+const LaneShuffles& laneShuffles()
+{
+    static const LaneShuffles t;
+    return t;
+}
+
+// Decodes 16-byte blocks that hold only ASCII bytes and whole two-byte
+// sequences (none crossing the block's edges) while the output has room for
+// sixteen units; returns the bytes taken.
+__attribute__((target("ssse3"))) long decodeTwoByteBlocks(const unsigned char* p, const unsigned char* end,
+                                                          char16_t*& out, char16_t* outEnd)
+{
+    const LaneShuffles& t = laneShuffles();
+    const unsigned char* q = p;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c0 = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i c80 = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i bias = _mm_set1_epi8(0x42);
+    const __m128i below = _mm_set1_epi8(-98);
+    const __m128i low5 = _mm_set1_epi16(0x1F);
+    const __m128i low6 = _mm_set1_epi16(0x3F);
+    while (end - q >= 17 && outEnd - out >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (high == 0) break; // plain ASCII: the caller's widening is quicker
+        const __m128i contBytes = _mm_cmpeq_epi8(_mm_and_si128(v, c0), c80);
+        const __m128i leadBytes = _mm_cmpgt_epi8(below, _mm_sub_epi8(v, bias));
+        const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(contBytes));
+        const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(leadBytes));
+        if ((cont | lead) != high || cont != ((lead << 1) & 0xFFFF) || (lead & 0x8000)) break;
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+        for (int half = 0; half < 2; ++half) {
+            const __m128i b = half ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero);
+            const __m128i n = half ? _mm_unpackhi_epi8(next, zero) : _mm_unpacklo_epi8(next, zero);
+            const __m128i isLead =
+                half ? _mm_unpackhi_epi8(leadBytes, leadBytes) : _mm_unpacklo_epi8(leadBytes, leadBytes);
+            const __m128i two =
+                _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b, low5), 6), _mm_and_si128(n, low6));
+            const __m128i units = _mm_or_si128(_mm_and_si128(isLead, two), _mm_andnot_si128(isLead, b));
+            const unsigned keep = ~(cont >> (8 * half)) & 0xFF;
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(out),
+                _mm_shuffle_epi8(units, _mm_load_si128(reinterpret_cast<const __m128i*>(t.index[keep]))));
+            out += t.count[keep];
+        }
+        q += 16;
+    }
+    return q - p;
+}
+#endif
+
 // Length of the well-formed sequence at p (at most `left` bytes), or 0.
 inline int sequenceLength(const unsigned char* p, long left)
 {
@@ -171,6 +312,9 @@ int MultiByteToWideCharUtf8(const char* src, int srcBytes, char16_t* dst, int ds
     char16_t* out = dst;
     char16_t* const outEnd = dst + dstUnits;
     while (p < end) {
+#if defined(UTF8_HAVE_SSSE3_PATH)
+        if (haveSsse3()) p += decodeTwoByteBlocks(p, end, out, outEnd);
+#endif
         const int ascii = widenAsciiPrefix(p, end, out, outEnd);
         p += ascii;
         out += ascii;
@@ -263,6 +407,12 @@ int WideCharToMultiByteUtf8(const char16_t* src, int srcUnits, char* dst, int ds
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, zero));
             out += 8;
             p += 8;
+        }
+#endif
+#if defined(UTF8_HAVE_SSSE3_PATH)
+        if (haveSsse3()) {
+            p += encodeTwoByteBlocks(p, end, out, outEnd);
+            if (p == end) break;
         }
 #endif
         for (const char16_t* stop = std::min(end, p + 8); p < stop;) {

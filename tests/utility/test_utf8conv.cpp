@@ -112,3 +112,34 @@ TEST(Utf8Conv, FindsFaultsAtEveryOffsetOfLongText)
 }
 
 } // namespace
+
+namespace
+{
+
+// Every character of the first plane outside the surrogates, in runs that the
+// block-wise paths take and in runs that fall back to single characters,
+// agrees with Qt's own codec both ways.
+TEST(Utf8Conv, AgreesWithQtOverThePlane)
+{
+    QString text;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        text += QChar(static_cast<char16_t>(c));
+        if (c % 13 == 0) text += QStringLiteral("abcdefgh"); // ASCII stretches of several lengths
+        if (c % 29 == 0) text += QString::fromUcs4(U"\U0001F600");
+    }
+    const QByteArray expected = text.toUtf8();
+    const CStringA utf8 = UTF16ToUTF8(reinterpret_cast<const char16_t*>(text.utf16()));
+    ASSERT_EQ(QByteArray(utf8.GetString(), utf8.GetLength()), expected);
+    EXPECT_EQ(UTF8ToUTF16(expected.constData()).toQString(), text);
+    // Two-byte text that sometimes ends a 16-byte block with a lead byte.
+    QString latin;
+    for (int i = 0; i < 4000; ++i)
+        latin += QChar(static_cast<char16_t>(i % 7 == 0 ? 0x41 + i % 26 : 0x80 + (i * 37) % 0x780));
+    const QByteArray latinUtf8 = latin.toUtf8();
+    EXPECT_EQ(QByteArray(UTF16ToUTF8(reinterpret_cast<const char16_t*>(latin.utf16())).GetString()),
+              latinUtf8);
+    EXPECT_EQ(UTF8ToUTF16(latinUtf8.constData()).toQString(), latin);
+}
+
+} // namespace
