@@ -1,0 +1,182 @@
+// The utility's file roads as commands, to be timed beside iconv:
+//   utility_bench gen OUT MIB     Polish UTF-8 text, lines of 20 to 200 characters, LF ends
+//   utility_bench read IN OUT     UTF-8 file -> line list -> UTF-16LE, each line ended by LF
+//   utility_bench write IN OUT    UTF-16LE (mark, CR LF ends) -> line list -> the writer
+// read and write print the time of their in-process phase on stderr.
+#include "UTF8TextFile.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+const char* const kWords[] = {
+    "zażółć",      "gęślą",       "jaźń",       "pójdźże",   "kiń",         "tę",      "chmurność",
+    "w",           "głąb",        "flaszy",     "książka",   "źródło",      "łódź",    "ściana",
+    "żółw",        "mężczyzna",   "dzień",      "noc",       "miasto",      "wieś",    "rzeka",
+    "góra",        "las",         "pole",       "słońce",    "księżyc",     "gwiazda", "człowiek",
+    "kobieta",     "dziecko",     "szkoła",     "praca",     "dom",         "ogród",   "kwiat",
+    "drzewo",      "ptak",        "pies",       "kot",       "koń",         "krowa",   "świnia",
+    "kura",        "gęś",         "kaczka",     "ryba",      "woda",        "ogień",   "ziemia",
+    "powietrze",   "i",           "a",          "że",        "się",         "na",      "do",
+    "nie",         "jest",        "był",        "będzie",    "bardzo",      "dobrze",  "źle",
+    "szybko",      "wolno",       "często",     "rzadko",    "zawsze",      "nigdy",   "dziś",
+    "jutro",       "wczoraj",     "teraz",      "potem",     "Łódź",        "Gdańsk",  "Kraków",
+    "Wrocław",     "Poznań",      "Szczecin",   "Białystok", "Częstochowa", "Żywiec",  "Śląsk",
+    "umiejętność", "rozwiązanie", "przyjaciel", "wiadomość", "pieniądze",   "zwierzę", "jabłko",
+    "gruszka",
+};
+
+int generate(const char* out, long mib)
+{
+    FILE* f = std::fopen(out, "wb");
+    if (!f) return 1;
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const long target = mib * 1024 * 1024;
+    long written = 0;
+    std::string line;
+    const int nWords = sizeof kWords / sizeof kWords[0];
+    while (written < target) {
+        const int want = 20 + static_cast<int>(next() % 181); // characters
+        line.clear();
+        int chars = 0;
+        while (true) {
+            const char* w = kWords[next() % nWords];
+            const int wchars = QString::fromUtf8(w).size();
+            if (chars + wchars + (chars ? 1 : 0) > want) break;
+            if (chars)
+                line += next() % 9 == 0 ? ", " : " ",
+                    chars += 1 + (line.back() == ' ' && line[line.size() - 2] == ',');
+            line += w;
+            chars += wchars;
+        }
+        while (chars < want)
+            line += '.', ++chars;
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), f);
+        written += static_cast<long>(line.size());
+    }
+    return std::fclose(f) == 0 ? 0 : 1;
+}
+
+int readRoad(const char* in, const char* out)
+{
+    const QString path = QString::fromLocal8Bit(in);
+    auto t0 = Clock::now();
+    std::vector<CString> lines;
+    {
+        UTF8TextFileReader reader(path.toStdU16String().c_str());
+        if (!reader.IsOpen() || !reader.ReadAllLines(lines)) return 1;
+    }
+    auto t1 = Clock::now();
+    // Again with the memory of the first run reused: the reader's own cost,
+    // without the first touch of fresh pages.
+    if (const char* again = std::getenv("BENCH_WARM")) {
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        double best = 1e9;
+        for (int i = 0; i < std::atoi(again); ++i) {
+            lines.clear();
+            lines.shrink_to_fit();
+            const auto a = Clock::now();
+            UTF8TextFileReader reader(path.toStdU16String().c_str());
+            if (!reader.IsOpen() || !reader.ReadAllLines(lines)) return 1;
+            best = std::min(best, seconds(a, Clock::now()));
+        }
+        std::fprintf(stderr, "read, warm: %.3f s\n", best);
+    }
+    FILE* f = std::fopen(out, "wb");
+    if (!f) return 1;
+    std::vector<char16_t> buf;
+    buf.reserve(1 << 16);
+    for (const CString& l : lines) {
+        const char16_t* p = l.GetString();
+        buf.insert(buf.end(), p, p + l.GetLength());
+        buf.push_back(u'\n');
+        if (buf.size() >= (1 << 15)) {
+            std::fwrite(buf.data(), 2, buf.size(), f);
+            buf.clear();
+        }
+    }
+    std::fwrite(buf.data(), 2, buf.size(), f);
+    std::fclose(f);
+    std::fprintf(stderr, "read: %zu lines in %.3f s (reader alone)\n", lines.size(), seconds(t0, t1));
+    return 0;
+}
+
+int writeRoad(const char* in, const char* out)
+{
+    FILE* f = std::fopen(in, "rb");
+    if (!f) return 1;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::u16string all(static_cast<std::size_t>(size / 2), u'\0');
+    const std::size_t got = std::fread(all.data(), 2, all.size(), f);
+    std::fclose(f);
+    all.resize(got);
+    std::size_t pos = !all.empty() && all[0] == 0xFEFF ? 1 : 0;
+    std::vector<CString> lines;
+    lines.reserve(all.size() / 40);
+    while (pos < all.size()) {
+        std::size_t end = all.find(u"\r\n", pos);
+        if (end == std::u16string::npos) end = all.size();
+        lines.emplace_back(all.data() + pos, static_cast<int>(end - pos));
+        pos = end + 2;
+    }
+    const auto t0 = Clock::now();
+    {
+        UTF8TextFileWriter writer(QString::fromLocal8Bit(out).toStdU16String().c_str());
+        if (!writer.IsOpen()) return 1;
+        for (const CString& l : lines)
+            if (!writer.WriteLine(l.GetString())) return 1;
+        if (!writer.Close()) return 1;
+    }
+    const auto t1 = Clock::now();
+    if (const char* again = std::getenv("BENCH_WARM")) {
+        double best = 1e9;
+        for (int i = 0; i < std::atoi(again); ++i) {
+            const auto a = Clock::now();
+            UTF8TextFileWriter writer(QString::fromLocal8Bit(out).toStdU16String().c_str());
+            for (const CString& l : lines)
+                writer.WriteLine(l.GetString());
+            if (!writer.Close()) return 1;
+            best = std::min(best, seconds(a, Clock::now()));
+        }
+        std::fprintf(stderr, "write, warm: %.3f s\n", best);
+    }
+    std::fprintf(stderr, "write: %zu lines in %.3f s (writer alone)\n", lines.size(), seconds(t0, t1));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && !std::strcmp(argv[1], "gen")) return generate(argv[2], std::atol(argv[3]));
+    if (argc == 4 && !std::strcmp(argv[1], "read")) return readRoad(argv[2], argv[3]);
+    if (argc == 4 && !std::strcmp(argv[1], "write")) return writeRoad(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: %s gen OUT MIB | read IN OUT | write IN OUT\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,49 @@
+#include "platform/mfc/Exceptions.h"
+
+#include "platform/mfc/WinApp.h"
+
+namespace mfc
+{
+
+QString AfxInternalFailureText() { return QStringLiteral("Internal application error."); }
+QString AfxOutOfMemoryText() { return QStringLiteral("Out of memory."); }
+
+int CException::ReportError(UINT type, UINT messageId) const
+{
+    CString message;
+    if (!GetErrorMessage(message) || message.IsEmpty()) {
+        if (messageId == 0 || !message.LoadString(messageId)) message = CString(AfxInternalFailureText());
+    }
+    return AfxMessageBox(message, type);
+}
+
+BOOL COleException::GetErrorMessage(CString& message) const
+{
+    const QString text = win::FormatMessage(m_sc);
+    if (text.isEmpty()) return FALSE;
+    message = CString(text);
+    return TRUE;
+}
+
+BOOL CMemoryException::GetErrorMessage(CString& message) const
+{
+    message = CString(AfxOutOfMemoryText());
+    return TRUE;
+}
+
+BOOL CInvalidArgException::GetErrorMessage(CString& message) const
+{
+    message = CString(QStringLiteral("Encountered an improper argument."));
+    return TRUE;
+}
+
+void AtlThrow(HRESULT hr)
+{
+    if (hr == win::E_OUTOFMEMORY) throw CMemoryException();
+    throw COleException(hr);
+}
+
+void AfxThrowMemoryException() { throw CMemoryException(); }
+void AfxThrowInvalidArgException() { throw CInvalidArgException(); }
+
+} // namespace mfc

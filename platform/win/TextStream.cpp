@@ -1,0 +1,271 @@
+#include "platform/win/TextStream.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace win
+{
+namespace
+{
+constexpr std::size_t kBufferSize = 64 * 1024;
+}
+
+std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mode, bool replaceOnClose)
+{
+    if (!mode || path.isEmpty()) return nullptr;
+    std::unique_ptr<TextStream> s(new TextStream);
+    const std::string_view m(mode);
+    if (m.empty() || (m[0] != 'r' && m[0] != 'w')) return nullptr;
+    s->mode_ = m[0] == 'r' ? Mode::Read : Mode::Write;
+    s->text_ = m.find('b') == std::string_view::npos;
+    if (s->mode_ == Mode::Read) {
+        const QByteArray name = QFile::encodeName(path);
+        int fd;
+        do
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) return nullptr;
+        s->fd_ = fd;
+        s->raw_.resize(kBufferSize);
+        s->buf_.resize(kBufferSize + 1);
+        s->closed_ = false;
+        return s;
+    }
+    if (replaceOnClose) {
+        auto f = std::make_unique<QSaveFile>(path);
+        if (!f->open(QIODevice::WriteOnly)) return nullptr;
+        s->file_ = std::move(f);
+        s->replace_ = true;
+    } else {
+        auto f = std::make_unique<QFile>(path);
+        if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return nullptr;
+        s->file_ = std::move(f);
+    }
+    s->buf_.reserve(kBufferSize);
+    s->closed_ = false;
+    return s;
+}
+
+TextStream::~TextStream()
+{
+    if (!closed_) close();
+}
+
+bool TextStream::fill()
+{
+    pos_ = len_ = 0;
+    while (len_ == 0) {
+        if (textEnded_ || atEnd_ || error_) return false;
+        ssize_t n;
+        do
+            n = ::read(fd_, raw_.data(), raw_.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            error_ = true;
+            return false;
+        }
+        char* out = buf_.data();
+        if (n == 0) {
+            atEnd_ = true;
+            if (pendingCR_) {
+                pendingCR_ = false;
+                *out++ = '\r';
+            }
+            len_ = out - buf_.data();
+            return len_ > 0;
+        }
+        const char* src = raw_.data();
+        const char* end = src + n;
+        if (!text_) {
+            std::memcpy(out, src, n);
+            len_ = n;
+            return true;
+        }
+        if (pendingCR_) {
+            pendingCR_ = false;
+            if (*src == '\n') {
+                *out++ = '\n';
+                ++src;
+            } else {
+                *out++ = '\r';
+            }
+        }
+        if (const void* z = std::memchr(src, 0x1A, end - src)) {
+            end = static_cast<const char*>(z);
+            textEnded_ = true;
+        }
+        while (src < end) {
+            const char* cr = static_cast<const char*>(std::memchr(src, '\r', end - src));
+            if (!cr) {
+                std::memcpy(out, src, end - src);
+                out += end - src;
+                break;
+            }
+            std::memcpy(out, src, cr - src);
+            out += cr - src;
+            src = cr + 1;
+            if (src == end) {
+                if (textEnded_)
+                    *out++ = '\r';
+                else
+                    pendingCR_ = true;
+                break;
+            }
+            if (*src == '\n') {
+                *out++ = '\n';
+                ++src;
+            } else {
+                *out++ = '\r';
+            }
+        }
+        len_ = out - buf_.data();
+    }
+    return true;
+}
+
+std::size_t TextStream::read(void* buffer, std::size_t size, std::size_t count)
+{
+    if (mode_ != Mode::Read || closed_ || size == 0 || count == 0) return 0;
+    const std::size_t want = size * count;
+    auto* out = static_cast<char*>(buffer);
+    std::size_t got = 0;
+    while (got < want) {
+        if (pos_ == len_ && !fill()) {
+            if (!error_) eof_ = true;
+            break;
+        }
+        const std::size_t n = std::min(want - got, len_ - pos_);
+        std::memcpy(out + got, buf_.data() + pos_, n);
+        pos_ += n;
+        got += n;
+    }
+    return got / size;
+}
+
+char* TextStream::gets(char* buffer, int n, std::size_t* bytesRead)
+{
+    if (bytesRead) *bytesRead = 0;
+    if (mode_ != Mode::Read || closed_ || !buffer || n <= 0) return nullptr;
+    std::size_t room = static_cast<std::size_t>(n - 1);
+    std::size_t got = 0;
+    while (got < room) {
+        if (pos_ == len_ && !fill()) {
+            if (!error_) eof_ = true;
+            break;
+        }
+        const std::size_t avail = std::min(room - got, len_ - pos_);
+        const char* start = buf_.data() + pos_;
+        const void* lf = std::memchr(start, '\n', avail);
+        const std::size_t take = lf ? static_cast<const char*>(lf) - start + 1 : avail;
+        std::memcpy(buffer + got, start, take);
+        pos_ += take;
+        got += take;
+        if (lf) break;
+    }
+    // Like fgets: nothing read, or a read error, gives no line.
+    if (got == 0 || error_) return nullptr;
+    buffer[got] = '\0';
+    if (bytesRead) *bytesRead = got;
+    return buffer;
+}
+
+bool TextStream::flush()
+{
+    if (buf_.empty()) return true;
+    const qint64 want = static_cast<qint64>(buf_.size());
+    const qint64 n = file_->write(buf_.data(), want);
+    buf_.clear();
+    if (n != want) {
+        error_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool TextStream::put(const char* data, std::size_t n)
+{
+    while (n > 0) {
+        if (buf_.size() == kBufferSize && !flush()) return false;
+        const std::size_t take = std::min(n, kBufferSize - buf_.size());
+        buf_.insert(buf_.end(), data, data + take);
+        data += take;
+        n -= take;
+    }
+    return true;
+}
+
+std::size_t TextStream::write(const void* data, std::size_t size, std::size_t count)
+{
+    if (mode_ != Mode::Write || closed_ || size == 0 || count == 0) return 0;
+    const char* p = static_cast<const char*>(data);
+    const std::size_t total = size * count;
+    std::size_t done = 0;
+    while (done < total) {
+        const std::size_t left = total - done;
+        const void* lf = text_ ? std::memchr(p + done, '\n', left) : nullptr;
+        const std::size_t seg = lf ? static_cast<const char*>(lf) - (p + done) : left;
+        if (!put(p + done, seg)) return done / size;
+        done += seg;
+        if (lf) {
+            if (!put("\r\n", 2)) return done / size;
+            ++done;
+        }
+    }
+    return done / size;
+}
+
+int TextStream::print(std::string_view text)
+{
+    if (mode_ != Mode::Write || closed_ || error_) return -1;
+    if (write(text.data(), 1, text.size()) != text.size()) return -1;
+    return static_cast<int>(text.size());
+}
+
+void TextStream::rewind()
+{
+    if (closed_) return;
+    if (mode_ == Mode::Read) {
+        ::lseek(fd_, 0, SEEK_SET);
+        pos_ = len_ = 0;
+        pendingCR_ = textEnded_ = atEnd_ = false;
+    } else {
+        flush();
+        file_->seek(0);
+    }
+    eof_ = error_ = false;
+}
+
+int TextStream::close()
+{
+    if (closed_) return -1;
+    closed_ = true;
+    if (mode_ == Mode::Read) {
+        const int r = ::close(fd_);
+        fd_ = -1;
+        return r == 0 ? 0 : -1;
+    }
+    const bool flushed = flush();
+    int result = 0;
+    if (replace_) {
+        auto* save = static_cast<QSaveFile*>(file_.get());
+        if (!flushed || error_) {
+            save->cancelWriting();
+            save->commit(); // removes the temporary file, leaves the target alone
+            result = -1;
+        } else if (!save->commit()) {
+            result = -1;
+        }
+    } else {
+        static_cast<QFile*>(file_.get())->close();
+        if (!flushed || error_) result = -1;
+    }
+    file_.reset();
+    return result;
+}
+
+} // namespace win

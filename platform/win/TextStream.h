@@ -1,0 +1,78 @@
+#pragma once
+// The C run time's buffered file stream, in text or binary mode.
+//
+// Text mode, reading: CR LF is read as LF, a CR not followed by LF stays, the
+// byte 1A ends the text (it and everything after it are never read).
+// Text mode, writing: every LF is written as CR LF.
+//
+// A stream opened for writing with `replaceOnClose` writes to a temporary file
+// in the target's folder; close() puts it in place of the target (keeping the
+// target's permissions) only when every write succeeded, and otherwise removes
+// it, so a failed write never destroys the old file.
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class QFileDevice;
+
+namespace win
+{
+
+class TextStream
+{
+  public:
+    enum class Mode { Read, Write };
+
+    // _wfopen_s: mode "r", "rt", "rb", "w", "wt" or "wb". Nothing on failure.
+    static std::unique_ptr<TextStream> open(const QString& path, const char* mode,
+                                            bool replaceOnClose = false);
+    ~TextStream(); // closes the stream when still open; the result is lost
+
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
+
+    // fread: up to `count` items of `size` bytes; the number of whole items read.
+    std::size_t read(void* buffer, std::size_t size, std::size_t count);
+    // fgets: up to n - 1 bytes, through the next LF, then a zero byte. nullptr
+    // when nothing could be read. `bytesRead`, when given, receives the number
+    // of bytes stored before the zero (zero bytes of the text included).
+    char* gets(char* buffer, int n, std::size_t* bytesRead = nullptr);
+    // fwrite: the number of whole items written.
+    std::size_t write(const void* data, std::size_t size, std::size_t count);
+    // fputs / fprintf("%s"): the number of bytes taken, or -1 on an error.
+    int print(std::string_view text);
+
+    bool eof() const { return eof_; }     // feof
+    bool error() const { return error_; } // ferror
+    void rewind();                        // back to the first byte; clears both indicators
+    // fclose: 0, or -1 when the last writes or putting the file in place failed.
+    int close();
+
+  private:
+    TextStream() = default;
+    bool fill();
+    bool flush();
+    bool put(const char* data, std::size_t n);
+
+    Mode mode_ = Mode::Read;
+    bool text_ = true;
+    bool eof_ = false;
+    bool error_ = false;
+    bool closed_ = true; // until open() succeeds
+    // Reading.
+    int fd_ = -1;
+    std::vector<char> raw_;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool pendingCR_ = false;
+    bool textEnded_ = false;
+    bool atEnd_ = false;
+    // Writing.
+    std::unique_ptr<QFileDevice> file_;
+    bool replace_ = false;
+};
+
+} // namespace win

@@ -1,0 +1,145 @@
+#include "UTF8Conv.h"
+#include "UtilityTestSupport.h"
+
+#include "platform/mfc/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+uint32_t codeOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const mfc::COleException& e) {
+        return static_cast<uint32_t>(e.m_sc);
+    }
+    return 0;
+}
+
+TEST(Utf8Conv, EmptyAndNull)
+{
+    EXPECT_TRUE(UTF8ToUTF16("").IsEmpty());
+    EXPECT_TRUE(UTF16ToUTF8(u"").IsEmpty());
+    EXPECT_EQ(codeOf([] { UTF8ToUTF16(nullptr); }), 0x80004003u);
+    EXPECT_EQ(codeOf([] { UTF16ToUTF8(nullptr); }), 0x80004003u);
+}
+
+TEST(Utf8Conv, AcceptsWellFormedText)
+{
+    struct Case {
+        const char* bytes;
+        const char16_t* text;
+    } cases[] = {
+        {"41", u"A"},
+        {"7F", u"\x7F"},
+        {"C2 80", u"\x80"},
+        {"DF BF", u"\x7FF"},
+        {"E0 A0 80", u"\x800"},
+        {"ED 9F BF", u"\xD7FF"},
+        {"EE 80 80", u"\xE000"},
+        {"EF BF BF", u"\xFFFF"},
+        {"F0 90 80 80", u"\xD800\xDC00"},
+        {"F4 8F BF BF", u"\xDBFF\xDFFF"},
+        {"5A 61 C5 BC C3 B3 C5 82 C4 87 20 67 C4 99 C5 9B 6C C4 85 20 6A 61 C5 BA C5 84",
+         u"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray b = hex(c.bytes);
+        EXPECT_EQ(UTF8ToUTF16(b.constData()).toQString(), mfc::CString::fromUnits(c.text, -1)) << c.bytes;
+        EXPECT_EQ(QByteArray(UTF16ToUTF8(c.text).GetString()), b) << c.bytes;
+    }
+}
+
+TEST(Utf8Conv, RejectsEveryIllFormedSequence)
+{
+    for (const char* bytes : {"80", "BF", "C0 80", "C1 BF", "C2", "C2 41", "E0 80 80", "E0 9F BF", "ED A0 80",
+                              "ED BF BF", "E1 80", "F0 80 80 80", "F0 8F BF BF", "F4 90 80 80", "F5 80 80 80",
+                              "FF", "FE", "E9", "41 42 43 44 45 46 47 E9 48"}) {
+        const QByteArray b = hex(bytes);
+        EXPECT_EQ(codeOf([&] { UTF8ToUTF16(b.constData()); }), 0x80070459u) << bytes;
+    }
+}
+
+TEST(Utf8Conv, UnpairedSurrogatesBecomeReplacementCharacters)
+{
+    EXPECT_EQ(QByteArray(UTF16ToUTF8(u"\xD83D").GetString()), hex("EF BF BD"));
+    EXPECT_EQ(QByteArray(UTF16ToUTF8(u"a\xDE00"
+                                     u"b")
+                             .GetString()),
+              hex("61 EF BF BD 62"));
+    EXPECT_EQ(QByteArray(UTF16ToUTF8(u"\xDE00\xD83D").GetString()), hex("EF BF BD EF BF BD"));
+}
+
+TEST(Utf8Conv, LongMixedTextRoundTrips)
+{
+    std::u16string text;
+    for (int i = 0; i < 5000; ++i)
+        text += i % 7 == 0 ? u"\u0142\U0001F600" : u"abcdefghij";
+    const CStringA utf8 = UTF16ToUTF8(text.c_str());
+    EXPECT_EQ(UTF8ToUTF16(utf8.GetString()).toQString(), QString::fromStdU16String(text));
+}
+
+} // namespace
+
+namespace
+{
+
+// The decoder takes long runs of ASCII and two-byte letters in blocks: a fault
+// at any offset, also across a block's edge, must still be found.
+TEST(Utf8Conv, FindsFaultsAtEveryOffsetOfLongText)
+{
+    const QByteArray polish = hex("C5 BC C3 B3 C5 82 77 20 61 C4 85 C4 99 C5 9B 62 63"); // żółw ąęśbc
+    QByteArray text;
+    while (text.size() < 80)
+        text += polish;
+    const QString good = UTF8ToUTF16(text.constData()).toQString();
+    EXPECT_EQ(QByteArray(UTF16ToUTF8(reinterpret_cast<const char16_t*>(good.utf16())).GetString()), text);
+    for (int i = 0; i < 64; ++i) {
+        for (const char* bad : {"FF", "C0", "E9", "F5"}) { // wrong wherever they stand here
+            QByteArray b = text;
+            b[i] = hex(bad)[0];
+            EXPECT_EQ(codeOf([&] { UTF8ToUTF16(b.constData()); }), 0x80070459u)
+                << "offset " << i << " byte " << bad;
+        }
+    }
+    // A lead byte closing a 16-byte block, its continuation opening the next.
+    for (int pad = 0; pad < 20; ++pad) {
+        const QByteArray b = QByteArray(pad, 'a') + text;
+        EXPECT_EQ(UTF8ToUTF16(b.constData()).GetLength(), pad + good.size()) << pad;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every character of the first plane outside the surrogates, in runs that the
+// block-wise paths take and in runs that fall back to single characters,
+// agrees with Qt's own codec both ways.
+TEST(Utf8Conv, AgreesWithQtOverThePlane)
+{
+    QString text;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        text += QChar(static_cast<char16_t>(c));
+        if (c % 13 == 0) text += QStringLiteral("abcdefgh"); // ASCII stretches of several lengths
+        if (c % 29 == 0) text += QString::fromUcs4(U"\U0001F600");
+    }
+    const QByteArray expected = text.toUtf8();
+    const CStringA utf8 = UTF16ToUTF8(reinterpret_cast<const char16_t*>(text.utf16()));
+    ASSERT_EQ(QByteArray(utf8.GetString(), utf8.GetLength()), expected);
+    EXPECT_EQ(UTF8ToUTF16(expected.constData()).toQString(), text);
+    // Two-byte text that sometimes ends a 16-byte block with a lead byte.
+    QString latin;
+    for (int i = 0; i < 4000; ++i)
+        latin += QChar(static_cast<char16_t>(i % 7 == 0 ? 0x41 + i % 26 : 0x80 + (i * 37) % 0x780));
+    const QByteArray latinUtf8 = latin.toUtf8();
+    EXPECT_EQ(QByteArray(UTF16ToUTF8(reinterpret_cast<const char16_t*>(latin.utf16())).GetString()),
+              latinUtf8);
+    EXPECT_EQ(UTF8ToUTF16(latinUtf8.constData()).toQString(), latin);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "UTF8TextFile.h"
+#include "UtilityTestSupport.h"
+
+#include "platform/mfc/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace
+{
+
+QString u16(const char16_t* s) { return mfc::CString::fromUnits(s, -1); }
+
+std::vector<QString> toQ(const std::vector<CString>& lines)
+{
+    std::vector<QString> out;
+    for (const auto& l : lines)
+        out.push_back(l.toQString());
+    return out;
+}
+
+class FileTest : public ::testing::Test
+{
+  protected:
+    QString path(const char* name = "f.txt") const { return dir.filePath(QString::fromLatin1(name)); }
+    std::u16string wpath(const char* name = "f.txt") const { return path(name).toStdU16String(); }
+    QTemporaryDir dir;
+};
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    std::vector<QString> lines;
+};
+
+QByteArray repeat(char c, int n) { return QByteArray(n, c); }
+
+TEST_F(FileTest, ReadsTheFileForms)
+{
+    const QByteArray bom = hex("EF BB BF");
+    const std::vector<ReadCase> cases = {
+        {"empty file", {}, {}},
+        {"mark alone", bom, {}},
+        {"LF, last line open", hex("61 0A 62"), {"a", "b"}},
+        {"LF, last line ended", hex("61 0A 62 0A"), {"a", "b"}},
+        {"CR LF", hex("61 0D 0A 62 0D 0A"), {"a", "b"}},
+        {"mark and LF, last line open", bom + hex("61 0A 62"), {"a", "b"}},
+        {"mark and LF", bom + hex("61 0A 62 0A"), {"a", "b"}},
+        {"mark and CR LF", bom + hex("61 0D 0A 62 0D 0A"), {"a", "b"}},
+        {"lone LF", hex("0A"), {""}},
+        {"empty second line", hex("61 0A 0A"), {"a", ""}},
+        {"CR alone stays", hex("61 0D 62 0A"), {u16(u"a\rb")}},
+        {"1A ends the text", hex("61 0A 1A 62 0A"), {"a"}},
+        {"mark inside a line is text", hex("61 EF BB BF 0A"), {u16(u"a\uFEFF")}},
+        {"second mark is text", bom + bom + hex("61"), {u16(u"\uFEFFa")}},
+        {"zero byte ends the line's text", hex("61 62 00 63 64 0A 65"), {"ab", "e"}},
+        {"line starting with zero", hex("00 61 0A"), {""}},
+        {"2046 bytes", repeat('x', 2046) + "\n", {QString(2046, u'x')}},
+        {"2047 bytes, whole", repeat('x', 2047) + "\n", {QString(2047, u'x')}},
+        {"5000 bytes, whole", repeat('x', 5000) + "\n" + "y", {QString(5000, u'x'), "y"}},
+        {"2-byte character across byte 2047",
+         repeat('x', 2046) + hex("C5 82 0A"),
+         {QString(2046, u'x') + u16(u"\u0142")}},
+        {"3-byte character across byte 2047",
+         repeat('x', 2045) + hex("E2 82 AC 0A"),
+         {QString(2045, u'x') + u16(u"\u20AC")}},
+        {"CR LF across the stream's buffer", repeat('x', 65535) + "\r\nz", {QString(65535, u'x'), "z"}},
+        {"Polish and a pair",
+         hex("C5 BC C3 B3 C5 82 77 0D 0A F0 9F 98 80"),
+         {u16(u"\u017C\u00F3\u0142w"), u16(u"\U0001F600")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(), c.bytes);
+        UTF8TextFileReader reader(wpath().c_str());
+        ASSERT_TRUE(reader.IsOpen());
+        std::vector<CString> lines{CString(u"stale")};
+        EXPECT_TRUE(reader.ReadAllLines(lines));
+        EXPECT_EQ(toQ(lines), c.lines);
+        EXPECT_EQ(reader.HasBOM(), c.bytes.startsWith(bom));
+    }
+}
+
+TEST_F(FileTest, InvalidUtf8FailsWithTheSystemCode)
+{
+    for (const char* bytes : {"61 0A E9 0A", "C0 80", "ED A0 80", "F4 90 80 80", "E2 82"}) {
+        SCOPED_TRACE(bytes);
+        writeBytes(path(), hex(bytes));
+        UTF8TextFileReader reader(wpath().c_str());
+        std::vector<CString> lines;
+        try {
+            reader.ReadAllLines(lines);
+            ADD_FAILURE() << "read an ill-formed file";
+        } catch (const mfc::COleException& e) {
+            EXPECT_EQ(static_cast<uint32_t>(e.m_sc), 0x80070459u);
+            mfc::CString text;
+            e.GetErrorMessage(text);
+            EXPECT_EQ(text.toQString(),
+                      "No mapping for the Unicode character exists in the target multi-byte code page.");
+        }
+    }
+}
+
+TEST_F(FileTest, ClosedReaderLeavesOutputsAlone)
+{
+    UTF8TextFileReader reader(wpath("missing.txt").c_str());
+    EXPECT_FALSE(reader.IsOpen());
+    CString line(u"kept");
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(line, u"kept");
+    std::vector<CString> lines{CString(u"kept")};
+    EXPECT_FALSE(reader.ReadAllLines(lines));
+    ASSERT_EQ(lines.size(), 1u);
+}
+
+TEST_F(FileTest, ReadErrorAtTheMarkRaises)
+{
+    // A folder opens but cannot be read: the first read fails.
+    try {
+        UTF8TextFileReader reader(dir.path().toStdU16String().c_str());
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "UTF8TextFileReader::CheckBOM - File read error.");
+    }
+}
+
+struct WriteCase {
+    const char* name;
+    std::vector<std::u16string> lines;
+    QByteArray bytes;
+};
+
+TEST_F(FileTest, WritesMarkLinesAndLineEnds)
+{
+    const std::vector<WriteCase> cases = {
+        {"zero lines", {}, hex("EF BB BF")},
+        {"one empty line", {u""}, hex("EF BB BF 0D 0A")},
+        {"e acute", {u"\u00E9"}, hex("EF BB BF C3 A9 0D 0A")},
+        {"LF inside a line", {u"a\nb"}, hex("EF BB BF 61 0D 0A 62 0D 0A")},
+        {"CR inside a line", {u"a\rb"}, hex("EF BB BF 61 0D 62 0D 0A")},
+        {"surrogate pair", {u"\U0001F600"}, hex("EF BB BF F0 9F 98 80 0D 0A")},
+        {"unpaired surrogate", {u"\xD800x"}, hex("EF BB BF EF BF BD 78 0D 0A")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            UTF8TextFileWriter writer(wpath().c_str());
+            ASSERT_TRUE(writer.IsOpen());
+            for (const auto& l : c.lines)
+                EXPECT_TRUE(writer.WriteLine(l.c_str()));
+        }
+        EXPECT_EQ(readBytes(path()).toHex(' '), c.bytes.toHex(' '));
+    }
+}
+
+TEST_F(FileTest, SurrogatePairRoundTrips)
+{
+    {
+        UTF8TextFileWriter writer(wpath().c_str());
+        writer.WriteLine(u"a\U0001F600b");
+    }
+    UTF8TextFileReader reader(wpath().c_str());
+    std::vector<CString> lines;
+    ASSERT_TRUE(reader.ReadAllLines(lines));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].toQString(), u16(u"a\xD83D\xDE00"
+                                        u"b"));
+}
+
+TEST_F(FileTest, WriterReplacesKeepingPermissionsAndNoLeftovers)
+{
+    writeBytes(path(), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+    {
+        UTF8TextFileWriter writer(wpath().c_str());
+        writer.WriteLine(u"new");
+        // Until it is closed, the old file stands.
+        EXPECT_EQ(readBytes(path()), "old");
+        EXPECT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(readBytes(path()), hex("EF BB BF 6E 65 77 0D 0A"));
+    struct stat st {
+    };
+    ::stat(QFile::encodeName(path()).constData(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.txt"});
+}
+
+TEST_F(FileTest, WriterCannotCreateInAMissingFolder)
+{
+    UTF8TextFileWriter writer(wpath("no/such/folder.txt").c_str());
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_FALSE(writer.WriteLine(u"x"));
+}
+
+// Limits the size of files this process may write, for one test.
+class FileSizeLimit
+{
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int);
+};
+
+TEST_F(FileTest, FailedWriteKeepsTheOldFile)
+{
+    const QByteArray old = hex("EF BB BF 6F 6C 64 0D 0A");
+    writeBytes(path(), old);
+    bool closed = true;
+    {
+        FileSizeLimit limit(4096);
+        UTF8TextFileWriter writer(wpath().c_str());
+        ASSERT_TRUE(writer.IsOpen());
+        const std::u16string line(1000, u'x');
+        for (int i = 0; i < 200; ++i)
+            writer.WriteLine(line.c_str());
+        closed = writer.Close();
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(readBytes(path()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.txt"});
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "PellwickDlg.h"
+
+#include "AboutDlg.h"
+#include "UTF8TextFile.h"
+#include "Utf8InspectorDlg.h"
+#include "resource.h"
+#include "ui_PellwickDlg.h"
+
+#include "platform/mfc/FileDialog.h"
+#include "platform/mfc/WinApp.h"
+
+#include <optional>
+#include <stdexcept>
+
+using namespace mfc;
+
+CPellwickDlg::CPellwickDlg() : CDialog(IDD_PELLWICK_DIALOG), m_hIcon(AfxLoadIcon(IDR_MAINFRAME))
+{
+    // A dialog of its own on the taskbar, with a minimise box and no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+CPellwickDlg::~CPellwickDlg()
+{
+    m_fontNormal.DeleteObject();
+    m_fontMedium.DeleteObject();
+    m_fontBig.DeleteObject();
+}
+
+void CPellwickDlg::LoadTemplate()
+{
+    ui_ = std::make_unique<Ui::PellwickForm>();
+    ui_->setupUi(this);
+    // The banner at its own size.
+    const QPixmap banner = AfxLoadBitmap(IDB_BANNER);
+    ui_->IDC_STATIC_BANNER->setPixmap(banner);
+    OnBnClicked(ui_->IDC_BUTTON_OPEN, this, &CPellwickDlg::OnBnClickedOpen);
+    OnBnClicked(ui_->IDC_BUTTON_SAVE, this, &CPellwickDlg::OnBnClickedSave);
+    OnBnClicked(ui_->IDC_BUTTON_CLEAR, this, &CPellwickDlg::OnBnClickedClear);
+    OnBnClicked(ui_->IDC_BUTTON_ABOUT, this, &CPellwickDlg::OnBnClickedAbout);
+    OnBnClicked(ui_->IDC_BUTTON_EXPLORE_UTF8, this, &CPellwickDlg::OnBnClickedExploreUtf8);
+    OnCbnSelchange(ui_->IDC_COMBO_FONT_SIZE, this, &CPellwickDlg::OnCbnSelchangeFontSize);
+}
+
+void CPellwickDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_EDIT_FILE_CONTENT, m_fileContentEdit);
+    DDX_Control(dx, IDC_COMBO_FONT_SIZE, m_fontSizeCombo);
+}
+
+BOOL CPellwickDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // The banner keeps its own size (the template's box is its size in dialog units).
+    QLabel* banner = ui_->IDC_STATIC_BANNER;
+    if (!banner->pixmap().isNull()) {
+        const int frame = banner->frameWidth();
+        banner->resize(banner->pixmap().size() + QSize(2 * frame, 2 * frame));
+    }
+    setWindowIcon(m_hIcon);
+    CreateEditFonts();
+    InitFontSizeCombo();
+    if (m_fileContentEdit.m_hWnd) m_fileContentEdit.m_hWnd->setFocus();
+    return TRUE;
+}
+
+void CPellwickDlg::CreateEditFonts()
+{
+    m_fontNormal.CreatePointFont(120, u"Arial Unicode MS");
+    m_fontMedium.CreatePointFont(200, u"Arial Unicode MS");
+    m_fontBig.CreatePointFont(360, u"Arial Unicode MS");
+}
+
+void CPellwickDlg::InitFontSizeCombo()
+{
+    CString normal, medium, big;
+    normal.LoadString(IDS_FONT_NORMAL);
+    medium.LoadString(IDS_FONT_MEDIUM);
+    big.LoadString(IDS_FONT_BIG);
+    m_fontSizeCombo.SetItemDataPtr(m_fontSizeCombo.AddString(normal), &m_fontNormal);
+    m_fontSizeCombo.SetItemDataPtr(m_fontSizeCombo.AddString(medium), &m_fontMedium);
+    m_fontSizeCombo.SetItemDataPtr(m_fontSizeCombo.AddString(big), &m_fontBig);
+    m_fontSizeCombo.SetCurSel(0);
+    m_fileContentEdit.SetFont(&m_fontNormal, TRUE);
+}
+
+void CPellwickDlg::OnCbnSelchangeFontSize()
+{
+    const int index = m_fontSizeCombo.GetCurSel();
+    if (index == CComboBox::CB_ERR) return;
+    auto* font = static_cast<CFont*>(m_fontSizeCombo.GetItemDataPtr(index));
+    m_fileContentEdit.SetFont(font, TRUE);
+}
+
+void CPellwickDlg::OnBnClickedOpen()
+{
+    CString filter;
+    filter.LoadString(IDS_TEXT_FILE_FILTER);
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    if (dlg.DoModal() != IDOK) {
+        AfxMessageBox(IDS_NO_FILE_OPENED, MB_ICONINFORMATION);
+        return;
+    }
+    const CString path = dlg.GetPathName();
+    std::optional<UTF8TextFileReader> reader;
+    try {
+        reader.emplace(path.GetString());
+    } catch (const std::runtime_error&) {
+        AfxMessageBox(IDS_ERROR_READING_FILE, MB_ICONERROR);
+        return;
+    }
+    if (!reader->IsOpen()) {
+        AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_ICONERROR);
+        return;
+    }
+    std::vector<CString> lines;
+    if (!reader->ReadAllLines(lines)) {
+        AfxMessageBox(IDS_ERROR_READING_FILE, MB_ICONERROR);
+        return;
+    }
+    SetEditControlLines(m_fileContentEdit, lines);
+    CString format, message;
+    format.LoadString(IDS_FILE_READ);
+    message.FormatMessage(format, dlg.GetFileName().GetString());
+    AfxMessageBox(message, MB_ICONINFORMATION);
+}
+
+void CPellwickDlg::OnBnClickedSave()
+{
+    // The text as it stands at the click, before any dialog shows.
+    std::vector<CString> lines;
+    GetEditControlLines(m_fileContentEdit, lines);
+    CString filter;
+    filter.LoadString(IDS_TEXT_FILE_FILTER);
+    CFileDialog dlg(FALSE, u".txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    if (dlg.DoModal() != IDOK) {
+        AfxMessageBox(IDS_FILE_NOT_SAVED, MB_ICONINFORMATION);
+        return;
+    }
+    std::optional<UTF8TextFileWriter> writer;
+    try {
+        writer.emplace(dlg.GetPathName().GetString());
+    } catch (const std::runtime_error&) {
+        AfxMessageBox(IDS_CANNOT_SAVE_FILE, MB_ICONERROR);
+        return;
+    }
+    if (!writer->IsOpen()) {
+        AfxMessageBox(IDS_CANNOT_SAVE_FILE, MB_ICONERROR);
+        return;
+    }
+    for (const CString& line : lines) {
+        if (!writer->WriteLine(line.GetString())) {
+            AfxMessageBox(IDS_CANNOT_SAVE_FILE, MB_ICONERROR);
+            return; // the old file stays as it was
+        }
+    }
+    // The file takes the old one's place only now; saying "saved" before that
+    // could report a failed save as a success.
+    if (!writer->Close()) {
+        AfxMessageBox(IDS_CANNOT_SAVE_FILE, MB_ICONERROR);
+        return;
+    }
+    CString format, message;
+    format.LoadString(IDS_FILE_SAVED);
+    message.FormatMessage(format, dlg.GetFileName().GetString());
+    AfxMessageBox(message, MB_OK);
+}
+
+void CPellwickDlg::OnBnClickedClear() { m_fileContentEdit.SetWindowText(CString()); }
+
+void CPellwickDlg::OnBnClickedAbout()
+{
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
+void CPellwickDlg::OnBnClickedExploreUtf8()
+{
+    CUtf8InspectorDlg dlg;
+    dlg.DoModal();
+}
+
+void GetEditControlLines(CEdit& edit, std::vector<CString>& lines)
+{
+    lines.clear();
+    const int n = edit.GetLineCount();
+    if (n <= 0) return;
+    lines.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const int start = edit.LineIndex(i);
+        const int length = edit.LineLength(start);
+        CString line;
+        char16_t* buffer = line.GetBuffer(length + 1);
+        // The copy is asked for the whole length at once, so a line of any
+        // length comes back whole.
+        const int copied = edit.GetLine(i, buffer, length);
+        line.ReleaseBuffer(copied);
+        lines.push_back(std::move(line));
+    }
+}
+
+void SetEditControlLines(CEdit& edit, const std::vector<CString>& lines)
+{
+    edit.SetWindowText(CString());
+    if (lines.empty()) return;
+    QString text;
+    qsizetype total = 0;
+    for (const CString& l : lines)
+        total += l.GetLength() + 2;
+    text.reserve(total);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += QStringLiteral("\r\n");
+        text += lines[i].toQString();
+    }
+    edit.SetWindowText(CString(std::move(text)));
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Conversions between UTF-8 byte strings and UTF-16 strings. Both raise the
+// framework's exception on failure (E_POINTER for a null argument, the
+// system's error code otherwise) and give an empty result for an empty input.
+#include "platform/mfc/String.h"
+
+using mfc::CString;
+using mfc::CStringA;
+
+// Strict: ill-formed UTF-8 raises COleException(0x80070459).
+CString UTF8ToUTF16(const char* utf8);
+// Unpaired surrogates become U+FFFD.
+CStringA UTF16ToUTF8(const char16_t* utf16);

@@ -1,0 +1,88 @@
+#pragma once
+// UTF-8 text files: the reader loads a file line by line (an optional
+// byte-order mark at the start is skipped), the writer writes the mark and
+// then each line followed by CR LF. Both read and write through the C run
+// time's text-mode stream.
+#include "UTF8Conv.h"
+
+#include <vector>
+
+namespace win
+{
+class TextStream;
+}
+
+// The owner of one open stream; closes it when destroyed.
+class FileHandle
+{
+  public:
+    FileHandle() = default;
+    ~FileHandle();
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    win::TextStream* Get() const { return m_stream; }
+    explicit operator bool() const { return m_stream != nullptr; }
+    void Attach(win::TextStream* stream);
+    // Closes the held stream; fclose's result (0 when all went well), or -1
+    // when none was held.
+    int Close();
+
+  private:
+    win::TextStream* m_stream = nullptr;
+};
+
+class UTF8TextFileReader
+{
+  public:
+    explicit UTF8TextFileReader(const char16_t* fileName);
+    ~UTF8TextFileReader();
+    UTF8TextFileReader(const UTF8TextFileReader&) = delete;
+    UTF8TextFileReader& operator=(const UTF8TextFileReader&) = delete;
+
+    bool Open(const char16_t* fileName);
+    void Close();
+    bool IsOpen() const { return static_cast<bool>(m_file); }
+    bool HasBOM() const { return m_hasBOM; }
+
+    // The next line without its line end; false at the end or on an error.
+    // A line longer than the working buffer is read whole.
+    bool ReadLine(CString& line);
+    // Every remaining line; false on a read error (the list is then empty).
+    bool ReadAllLines(std::vector<CString>& lines);
+
+  private:
+    void CheckBOM();
+
+    FileHandle m_file;
+    CString m_fileName;
+    std::vector<char> m_lineBuffer; // 2048 bytes, reused for every line
+    bool m_hasBOM = false;
+    bool m_readError = false;
+};
+
+class UTF8TextFileWriter
+{
+  public:
+    explicit UTF8TextFileWriter(const char16_t* fileName);
+    ~UTF8TextFileWriter();
+    UTF8TextFileWriter(const UTF8TextFileWriter&) = delete;
+    UTF8TextFileWriter& operator=(const UTF8TextFileWriter&) = delete;
+
+    // Opens a new file that takes the place of `fileName` when it is closed
+    // (the old file, if any, stays untouched until then) and writes the mark.
+    bool Open(const char16_t* fileName);
+    // Puts the written file in place of the target, keeping the target's
+    // permissions; when a write failed, the old file stays as it was and the
+    // new one is removed. True when the file is in place.
+    bool Close();
+    bool IsOpen() const { return static_cast<bool>(m_file); }
+
+    bool WriteLine(const char16_t* text);
+
+  private:
+    void WriteBOM();
+
+    FileHandle m_file;
+    CString m_fileName;
+};
