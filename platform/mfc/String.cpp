@@ -131,7 +131,7 @@ void CString::FormatMessage(const char16_t* format, ...)
     // Every insert takes one argument; %n!s! a string, %n!d! and the like an int.
     struct Insert {
         int number;
-        QString spec;
+        QString format;
     };
     std::vector<Insert> inserts;
     QString out;
@@ -146,7 +146,7 @@ void CString::FormatMessage(const char16_t* format, ...)
                 const char16_t* end = f + 1;
                 while (*end && *end != u'!')
                     ++end;
-                in.spec = fromUnits(f + 1, end - f - 1);
+                in.format = fromUnits(f + 1, end - f - 1);
                 f = *end ? end + 1 : end;
             }
             pieces.emplace_back(-1, literal);
@@ -168,15 +168,15 @@ void CString::FormatMessage(const char16_t* format, ...)
     int count = 0;
     for (const auto& in : inserts)
         count = std::max(count, in.number);
-    std::vector<QString> specOf(count + 1);
+    std::vector<QString> formatOf(count + 1);
     for (const auto& in : inserts)
-        specOf[in.number] = in.spec;
+        formatOf[in.number] = in.format;
     std::vector<QString> values(count + 1);
     va_list args;
     va_start(args, format);
     for (int n = 1; n <= count; ++n) {
-        QString spec = specOf[n].isEmpty() ? QStringLiteral("s") : specOf[n];
-        std::u16string f16 = u"%" + spec.toStdU16String();
+        QString conv = formatOf[n].isEmpty() ? QStringLiteral("s") : formatOf[n];
+        std::u16string f16 = u"%" + conv.toStdU16String();
         values[n] = vformat(f16.c_str(), args);
     }
     va_end(args);

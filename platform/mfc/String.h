@@ -65,7 +65,7 @@ class CString
     // '0' and '-' and a width.
     void Format(const char16_t* format, ...);
     // The system's message formatting: %1 to %9, optionally followed by
-    // !printf-spec! (only s, d, u, x and X), each taking the next argument as
+    // !printf-format! (only s, d, u, x and X), each taking the next argument as
     // a wide string (s) or an int.
     void FormatMessage(const char16_t* format, ...);
 
