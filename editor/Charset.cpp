@@ -40,28 +40,53 @@ constexpr ByteMap makeMap(const unsigned char (&from)[6], const unsigned char (&
 constexpr ByteMap kIsoToCp = makeMap(kIso, kCp);
 constexpr ByteMap kCpToIso = makeMap(kCp, kIso);
 
-// Bytes below 0x80 never change, so ASCII runs are copied a word at a time.
-void mapBytes(const ByteMap& map, const char* in, std::size_t n, char* out)
+// Sixteen bytes at a time: each of the six codes compared and blended in,
+// which gives the table's result without a lookup per byte.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+inline Bytes16 blend(Bytes16 x, Bytes16 r, unsigned char from, unsigned char to)
 {
-    auto p = reinterpret_cast<const unsigned char*>(in);
-    auto o = reinterpret_cast<unsigned char*>(out);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (!(w & 0x8080808080808080ull)) {
-            std::memcpy(o + i, &w, 8);
-            continue;
-        }
-        for (int k = 0; k < 8; ++k) o[i + k] = map[p[i + k]];
-    }
-    for (; i < n; ++i) o[i] = map[p[i]];
+    const Bytes16 hit = reinterpret_cast<Bytes16>(x == (Bytes16{} + from));
+    return (r & ~hit) | ((Bytes16{} + to) & hit);
 }
 
-std::string mapLine(const ByteMap& map, std::string_view line)
+template <const unsigned char (&From)[6], const unsigned char (&To)[6]>
+inline void mapBlock(const char* in, char* out)
+{
+    Bytes16 x;
+    std::memcpy(&x, in, 16);
+    Bytes16 r = blend(x, x, From[0], To[0]);
+    r = blend(x, r, From[1], To[1]);
+    r = blend(x, r, From[2], To[2]);
+    r = blend(x, r, From[3], To[3]);
+    r = blend(x, r, From[4], To[4]);
+    r = blend(x, r, From[5], To[5]);
+    std::memcpy(out, &r, 16);
+}
+
+template <const unsigned char (&From)[6], const unsigned char (&To)[6], const ByteMap& Map>
+void mapBytes(const char* in, std::size_t n, char* out)
+{
+    if (n < 16) {
+        auto p = reinterpret_cast<const unsigned char*>(in);
+        auto o = reinterpret_cast<unsigned char*>(out);
+        for (std::size_t i = 0; i < n; ++i) o[i] = Map[p[i]];
+        return;
+    }
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) mapBlock<From, To>(in + i, out + i);
+    // The last block overlaps the one before it: no map's output is its own
+    // input, so mapping a byte twice (even in place) gives the same byte.
+    if (i < n) mapBlock<From, To>(in + n - 16, out + n - 16);
+}
+
+void isoToCp(const char* in, std::size_t n, char* out) { mapBytes<kIso, kCp, kIsoToCp>(in, n, out); }
+void cpToIso(const char* in, std::size_t n, char* out) { mapBytes<kCp, kIso, kCpToIso>(in, n, out); }
+
+std::string mapLine(void (*map)(const char*, std::size_t, char*), std::string_view line)
 {
     std::string out(line.size(), '\0');
-    mapBytes(map, line.data(), line.size(), out.data());
+    map(line.data(), line.size(), out.data());
     return out;
 }
 
@@ -109,16 +134,16 @@ std::optional<TCharsetKind> DeclaredCharset(std::string_view loweredLine)
     return kind;
 }
 
-void IsoToCp1250(const char* in, std::size_t n, char* out) { mapBytes(kIsoToCp, in, n, out); }
-void Cp1250ToIso(const char* in, std::size_t n, char* out) { mapBytes(kCpToIso, in, n, out); }
+void IsoToCp1250(const char* in, std::size_t n, char* out) { isoToCp(in, n, out); }
+void Cp1250ToIso(const char* in, std::size_t n, char* out) { cpToIso(in, n, out); }
 
-std::string IsoToCp1250(std::string_view line) { return mapLine(kIsoToCp, line); }
+std::string IsoToCp1250(std::string_view line) { return mapLine(isoToCp, line); }
 
 // The six replacements (A1->A5, A6->8C, B6->9C, B1->B9, AC->8F, BC->9F) never
 // feed one another: no replacement's output is another's input. Applied in any
 // order they are therefore the single byte map of IsoToCp1250.
-std::string IsoToCp1250Replace(std::string_view line) { return mapLine(kIsoToCp, line); }
+std::string IsoToCp1250Replace(std::string_view line) { return mapLine(isoToCp, line); }
 
-std::string Cp1250ToIso(std::string_view line) { return mapLine(kCpToIso, line); }
+std::string Cp1250ToIso(std::string_view line) { return mapLine(cpToIso, line); }
 
 }  // namespace charset

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ std::optional<TCharsetKind> KindFromWorkingEncoding(int index);
 // one too. No byte-order mark; no lines give no bytes.
 std::string EncodeDocument(const std::vector<std::string>& lines, TCharsetKind kind);
 std::string EncodeDocument(const std::vector<std::string_view>& lines, TCharsetKind kind);
+// The same bytes handed to `sink` in chunks of a bounded size, so that a large
+// document is written without a second copy of it in memory.
+using ByteSink = std::function<void(std::string_view chunk)>;
+void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, const ByteSink& sink);
+void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink);
 
 // The warning after a UTF-8 decode that replaced characters; `firstLine` 0-based.
 QString ReplacedCharactersWarning(std::size_t replaced, int firstLine);

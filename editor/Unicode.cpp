@@ -43,24 +43,26 @@ struct RoadTables {
     // UTF-16 unit -> its CP-1250 byte when CP-1250 has it exactly (0: it has not;
     // units below 0x80 never look here).
     std::uint8_t exact[0x10000];
-    // CP-1250 byte 80..FF -> its UTF-8 bytes, packed low byte first, and their count.
-    std::uint32_t utf8[128];
-    std::uint8_t utf8Length[128];
+    // CP-1250 byte -> its UTF-8 bytes packed low byte first, their count in the top byte.
+    std::uint32_t utf8[256];
+    // Value of a two-byte sequence (0..0x83F, whatever its second byte) -> its
+    // CP-1250 byte, with 0x100 set when that byte is the whole answer (ASCII or
+    // an exact character); without it the sequence takes the general way.
+    std::uint16_t twoByte[0x840];
 
     RoadTables()
     {
         std::memset(exact, 0, sizeof exact);
+        for (int b = 0; b < 0x80; ++b) utf8[b] = static_cast<std::uint32_t>(b) | 1u << 24;
+        for (int v = 0; v < 0x840; ++v) twoByte[v] = v < 0x80 ? static_cast<std::uint16_t>(v | 0x100) : 0;
         for (int b = 0x80; b < 0x100; ++b) {
             const char16_t u = win::cp1250ToUnicode(static_cast<unsigned char>(b));
             exact[u] = static_cast<std::uint8_t>(b);
-            if (u < 0x800) {
-                utf8[b - 0x80] = (0xC0u | (u >> 6)) | ((0x80u | (u & 0x3F)) << 8);
-                utf8Length[b - 0x80] = 2;
-            } else {
-                utf8[b - 0x80] = (0xE0u | (u >> 12)) | ((0x80u | ((u >> 6) & 0x3F)) << 8) |
-                                 ((0x80u | (u & 0x3F)) << 16);
-                utf8Length[b - 0x80] = 3;
-            }
+            if (u < 0x840) twoByte[u] = static_cast<std::uint16_t>(b | 0x100);
+            if (u < 0x800)
+                utf8[b] = (0xC0u | (u >> 6)) | (0x80u | (u & 0x3F)) << 8 | 2u << 24;
+            else
+                utf8[b] = (0xE0u | (u >> 12)) | (0x80u | ((u >> 6) & 0x3F)) << 8 | (0x80u | (u & 0x3F)) << 16 | 3u << 24;
         }
     }
 };
@@ -71,53 +73,60 @@ const RoadTables& roadTables()
     return *tables;
 }
 
-// Takes UTF-16 units to CP-1250 exactly as win::WideToAnsi does, one unit at a
-// time: a high surrogate followed at once by a low one is one character and
-// gives one "?".
-class AnsiSink {
-public:
-    AnsiSink(char* out, const RoadTables& t) : o(out), t_(t) {}
-
-    void ascii(unsigned char b)
-    {
-        *o++ = static_cast<char>(b);
-        afterHigh_ = false;
-    }
-    void unit(std::uint32_t u)
-    {
-        if (u < 0x80) return ascii(static_cast<unsigned char>(u));
-        if (afterHigh_ && isLowSurrogate(u)) {
-            afterHigh_ = false;
-            return;
-        }
-        if (const std::uint8_t e = t_.exact[u]) {
-            *o++ = static_cast<char>(e);
-            afterHigh_ = false;
-            return;
-        }
-        const win::AnsiFit f = win::unicodeToCp1250(static_cast<char16_t>(u));
-        afterHigh_ = isHighSurrogate(u);
-        if (f.kind == win::AnsiFit::Dropped) return;
-        if (f.kind != win::AnsiFit::Exact) ++lost;
-        *o++ = static_cast<char>(f.byte);
-    }
-    void value(std::uint32_t v)
-    {
-        if (v <= 0xFFFF) return unit(v);
-        if (v > 0x10FFFF) return unit(0xFFFD);
-        v -= 0x10000;
-        unit(0xD800 + (v >> 10));
-        unit(0xDC00 + (v & 0x3FF));
-    }
-    void skippedAscii() { afterHigh_ = false; }
-
+// Where the reading road stands: the output, whether the last unit was a high
+// surrogate (a low one right after it completes the pair), the characters lost.
+struct AnsiOut {
     char* o;
-    std::size_t lost = 0;
-
-private:
-    const RoadTables& t_;
-    bool afterHigh_ = false;
+    bool afterHigh;
+    std::size_t lost;
+    std::size_t consumed = 0;  // input bytes the last step took
 };
+
+// Takes one UTF-16 unit to CP-1250 exactly as win::WideToAnsi does: a high
+// surrogate followed at once by a low one is one character and gives one "?".
+AnsiOut putUnit(AnsiOut s, std::uint32_t u, const RoadTables& t)
+{
+    if (u < 0x80) {
+        *s.o++ = static_cast<char>(u);
+        s.afterHigh = false;
+        return s;
+    }
+    if (s.afterHigh && isLowSurrogate(u)) {
+        s.afterHigh = false;
+        return s;
+    }
+    if (const std::uint8_t e = t.exact[u]) {
+        *s.o++ = static_cast<char>(e);
+        s.afterHigh = false;
+        return s;
+    }
+    const win::AnsiFit f = win::unicodeToCp1250(static_cast<char16_t>(u));
+    s.afterHigh = isHighSurrogate(u);
+    if (f.kind == win::AnsiFit::Dropped) return s;
+    if (f.kind != win::AnsiFit::Exact) ++s.lost;
+    *s.o++ = static_cast<char>(f.byte);
+    return s;
+}
+
+// A decoded value as Utf8ToWideText gives its units, each taken to CP-1250.
+AnsiOut putValue(AnsiOut s, std::uint32_t v, const RoadTables& t)
+{
+    if (v <= 0xFFFF) return putUnit(s, v, t);
+    if (v > 0x10FFFF) return putUnit(s, 0xFFFD, t);
+    v -= 0x10000;
+    s = putUnit(s, 0xD800 + (v >> 10), t);
+    return putUnit(s, 0xDC00 + (v & 0x3FF), t);
+}
+
+// Decodes the sequence at p and takes its units to CP-1250.
+AnsiOut putSequence(AnsiOut s, const unsigned char* p, const unsigned char* end, const RoadTables& t)
+{
+    const unsigned char* q = p;
+    const std::uint32_t v = decodeSequence(q, end);
+    s = putValue(s, v, t);
+    s.consumed = static_cast<std::size_t>(q - p);
+    return s;
+}
 
 }  // namespace
 
@@ -200,28 +209,62 @@ std::u16string Utf8ToWideText(std::string_view utf8)
 
 char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
 {
-    AnsiSink sink(out, roadTables());
+    const RoadTables& t = roadTables();
+    const std::uint16_t* const twoByte = t.twoByte;
     auto p = reinterpret_cast<const unsigned char*>(utf8.data());
     const unsigned char* const end = p + utf8.size();
+    char* o = out;
+    bool afterHigh = false;
+    std::size_t lost = 0;
+    // Anything but ASCII and whole two-byte sequences for characters CP-1250
+    // has goes this way, one sequence at a time. (Everything passes by value,
+    // so that p and o stay in registers in the loops.)
+#define QUORVEL_GENERAL()                                                   \
+    do {                                                                    \
+        const AnsiOut s = putSequence(AnsiOut{o, afterHigh, lost}, p, end, t); \
+        o = s.o;                                                            \
+        afterHigh = s.afterHigh;                                            \
+        lost = s.lost;                                                      \
+        p += s.consumed;                                                    \
+    } while (false)
     while (p < end) {
         if (end - p >= 8) {
             // Copy a whole word; keep as much of it as is ASCII.
             const std::uint64_t w = load8(p);
-            std::memcpy(sink.o, p, 8);
+            std::memcpy(o, &w, 8);
             const std::uint64_t mask = w & kHighBits;
-            const unsigned n = mask ? asciiPrefix(mask) : 8;
-            sink.o += n;
+            if (!mask) {
+                o += 8;
+                p += 8;
+                afterHigh = false;
+                continue;
+            }
+            const unsigned n = asciiPrefix(mask);
+            o += n;
             p += n;
-            if (n) sink.skippedAscii();
-            if (n == 8) continue;
+            if (n) afterHigh = false;
+            // The common case of Polish text: a two-byte sequence, whole before
+            // the end, for a character CP-1250 has. Such a value is never a
+            // surrogate, so it ends any pending pair.
+            if (Utf8ExtraBytes[p[0]] == 1 && end - p >= 2) {
+                const std::uint32_t v = (std::uint32_t{p[0]} << 6) + p[1] - Utf8LeadOffsets[1];
+                if (v <= 0x83F && (twoByte[v] & 0x100)) {
+                    *o++ = static_cast<char>(twoByte[v]);
+                    p += 2;
+                    afterHigh = false;
+                    continue;
+                }
+            }
         } else if (*p < 0x80) {
-            sink.ascii(*p++);
+            *o++ = static_cast<char>(*p++);
+            afterHigh = false;
             continue;
         }
-        sink.value(decodeSequence(p, end));
+        QUORVEL_GENERAL();
     }
-    if (replaced) *replaced += sink.lost;
-    return sink.o;
+#undef QUORVEL_GENERAL
+    if (replaced) *replaced += lost;
+    return o;
 }
 
 std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced)
@@ -236,29 +279,35 @@ std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced)
 
 char* AnsiToUtf8(std::string_view ansi, char* out)
 {
-    const RoadTables& t = roadTables();
+    const std::uint32_t* const utf8 = roadTables().utf8;
     auto p = reinterpret_cast<const unsigned char*>(ansi.data());
     const unsigned char* const end = p + ansi.size();
     char* o = out;
-    while (p < end) {
-        if (end - p >= 8) {
-            const std::uint64_t w = load8(p);
-            std::memcpy(o, p, 8);
-            const std::uint64_t mask = w & kHighBits;
-            const unsigned n = mask ? asciiPrefix(mask) : 8;
-            o += n;
-            p += n;
-            if (n == 8) continue;
-        } else if (*p < 0x80) {
-            *o++ = static_cast<char>(*p++);
+    // Eight bytes at a time while more than eight remain: an ASCII word is
+    // copied whole, any other goes through the table without a branch per
+    // byte, each entry stored as four bytes and the pointer moved by its
+    // length. A store reaches at most one byte past the character, which the
+    // bytes still to come make room for.
+    while (end - p > 8) {
+        const std::uint64_t w = load8(p);
+        if (!(w & kHighBits)) {
+            std::memcpy(o, &w, 8);
+            o += 8;
+            p += 8;
             continue;
         }
-        const unsigned i = *p++ - 0x80u;
-        const std::uint32_t bytes = t.utf8[i];
-        o[0] = static_cast<char>(bytes);
-        o[1] = static_cast<char>(bytes >> 8);
-        o[2] = static_cast<char>(bytes >> 16);  // a third byte past a pair is overwritten next
-        o += t.utf8Length[i];
+        for (int k = 0; k < 8; ++k) {
+            const std::uint32_t e = utf8[p[k]];
+            std::memcpy(o, &e, 4);
+            o += e >> 24;
+        }
+        p += 8;
+    }
+    for (; p < end; ++p) {
+        const std::uint32_t e = utf8[*p];
+        const unsigned n = e >> 24;
+        for (unsigned k = 0; k < n; ++k) o[k] = static_cast<char>(e >> (8 * k));
+        o += n;
     }
     return o;
 }

@@ -104,6 +104,15 @@ TEST(Utf8ToWideText, SequenceCutShortGivesOneReplacementAndReadsNothingPast)
     EXPECT_EQ(Utf8ToWideText(bytes({0xC5})), u"\uFFFD");
     EXPECT_EQ(Utf8ToWideText("0123456789" + bytes({0xE2, 0x82})), u"0123456789\uFFFD");
     EXPECT_EQ(Utf8ToAnsi(bytes({0xC5})), "?");
+    // The reading road, with the cut at every place against its word-sized steps.
+    for (int pad = 0; pad <= 17; ++pad) {
+        const std::string text = std::string(pad, 'x') + bytes({0xC5, 0x81, 0xE2, 0x82, 0xAC});
+        const std::string_view view(text);
+        EXPECT_EQ(Utf8ToAnsi(view.substr(0, pad + 1)), std::string(pad, 'x') + "?") << pad;
+        EXPECT_EQ(Utf8ToAnsi(view.substr(0, pad + 3)), std::string(pad, 'x') + "\xA3?") << pad;
+        EXPECT_EQ(Utf8ToAnsi(view.substr(0, pad + 4)), std::string(pad, 'x') + "\xA3?") << pad;
+        EXPECT_EQ(AnsiToUtf8(std::string_view(text).substr(0, pad)), std::string(pad, 'x'));
+    }
 }
 
 TEST(Utf8ToWideText, AsciiBeforeASequenceNeverChangesIt)
