@@ -5,18 +5,22 @@ ending in LF, using only characters that CP-1250 and ISO-8859-2 both hold
 import random
 import sys
 
+# Common words in their natural spelling, with a few diacritic-heavy ones:
+# about 9% of the characters come out non-ASCII (running Polish prose has 6-7%).
 WORDS = """i w na z się nie że to do jest jak o po ale czy tak już od za co przez
 dla jego jej był była było są może być tylko też przy które który która bardzo
 gdy jeszcze oraz lub więc tym między według podczas żeby ponieważ również
-zażółć gęślą jaźń źdźbło łódź żółw świeca miękki wąski ciężar dźwięk
-ściana środa źródło pióro mąż wąż łąka ręka książka język mówić pisać
-czytać słowo zdanie miasto rzeka góra las pole dom okno drzwi stół krzesło
-człowiek kobieta dziecko szkoła praca państwo społeczeństwo gospodarka
-rozwój historia kultura sztuka muzyka teatr kino nauka wiedza prawo
-Łódź Kraków Gdańsk Poznań Wrocław Szczecin Białystok Częstochowa
-Świętokrzyskie Żywiec Ślęża Śniardwy Zakopane Kołobrzeg Przemyśl
-ćwiczenie ósmy żółty źrebię ślub ńa jabłko pszczoła chrząszcz brzmi trzcina
-wiadomość odpowiedź przyjaciel nieprzyjaciel wydarzenie postępowanie""".split()
+to jest tego tej ten ta te ich im go mu pan pani rok lat czas dzień dnia ludzi
+można trzeba będzie został została miał miała mają mieć wiele kilka wszystko
+Polska Polski polskiego kraju miasta miasto roku wtedy teraz potem zawsze nigdy
+dobrze źle dużo mało nowy nowa nowe stary stara duży mała wielki pierwszy drugi
+praca pracy szkoła szkoły dom domu rodzina rodziny dziecko dzieci kobieta mężczyzna
+człowiek życie świat świata sprawa sprawy pytanie odpowiedź wiadomość historia
+rząd prawo prawa sąd wojna woda ziemia ręka głowa oko serce słowo język książka
+Łódź Kraków Gdańsk Poznań Wrocław Warszawa Szczecin Lublin Białystok Katowice
+mówi powiedział napisał chce chciał wie wiedział widzi zobaczył idzie poszedł
+jeden dwa trzy cztery pięć sto tysiąc około prawie tylko nawet jednak przecież
+zażółć gęślą jaźń łódź żółw źródło ściana miękki wąski dźwięk""".split()
 
 def main():
     size = int(sys.argv[1])

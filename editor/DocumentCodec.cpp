@@ -2,6 +2,7 @@
 
 #include "Unicode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace codec {
@@ -79,22 +80,29 @@ DecodedText DecodeLines(const std::vector<std::string>& raw, int workingEncoding
 {
     DecodedText text;
     text.lines.reserve(raw.size());
+    // Each line is converted into one scratch buffer (no road makes a line
+    // longer) and then copied into a string of its exact length.
+    std::size_t longest = 0;
+    for (const auto& l : raw) longest = std::max(longest, l.size());
+    std::string scratch(longest, '\0');
+    char* const buffer = scratch.data();
     for (std::size_t i = 0; i < raw.size(); ++i) {
+        const std::string& line = raw[i];
         switch (workingEncoding) {
         case ckUtf8: {
             const std::size_t before = text.replaced;
-            text.lines.push_back(Utf8ToAnsi(raw[i], &text.replaced));
+            const char* end = Utf8ToAnsi(line, buffer, &text.replaced);
+            text.lines.emplace_back(buffer, static_cast<std::size_t>(end - buffer));
             if (text.replaced != before && text.firstReplacedLine < 0) text.firstReplacedLine = static_cast<int>(i);
             break;
         }
         case ckIso88592:
-            text.lines.push_back(charset::IsoToCp1250(raw[i]));
-            break;
-        case ckCp1250:
-            text.lines.push_back(charset::IsoToCp1250Replace(raw[i]));
+        case ckCp1250:  // IsoToCp1250Replace gives what IsoToCp1250 gives
+            charset::IsoToCp1250(line.data(), line.size(), buffer);
+            text.lines.emplace_back(buffer, line.size());
             break;
         default:
-            text.lines.push_back(raw[i]);
+            text.lines.push_back(line);
         }
     }
     return text;

@@ -5,6 +5,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUORVEL_AVX512_ROADS 1
+#endif
+
 namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -49,6 +54,9 @@ struct RoadTables {
     // CP-1250 byte, with 0x100 set when that byte is the whole answer (ASCII or
     // an exact character); without it the sequence takes the general way.
     std::uint16_t twoByte[0x840];
+    // Lead C2..C5 with a follower 80..BF -> the CP-1250 byte of the character
+    // (0: CP-1250 lacks it), by lead and the follower's low six bits.
+    alignas(64) std::uint8_t lead2[4][64];
 
     RoadTables()
     {
@@ -64,6 +72,8 @@ struct RoadTables {
             else
                 utf8[b] = (0xE0u | (u >> 12)) | (0x80u | ((u >> 6) & 0x3F)) << 8 | (0x80u | (u & 0x3F)) << 16 | 3u << 24;
         }
+        for (int lead = 0; lead < 4; ++lead)
+            for (int low = 0; low < 64; ++low) lead2[lead][low] = exact[(0x02 + lead) << 6 | low];
     }
 };
 
@@ -127,6 +137,61 @@ AnsiOut putSequence(AnsiOut s, const unsigned char* p, const unsigned char* end,
     s.consumed = static_cast<std::size_t>(q - p);
     return s;
 }
+
+#ifdef QUORVEL_AVX512_ROADS
+// Up to 64 bytes of the reading road at once, on processors with the AVX-512
+// byte permutes and compress. A block is taken only when it holds nothing but
+// ASCII and whole two-byte sequences (lead C0..DF, follower 80..BF, the
+// follower in the block) for characters CP-1250 has with leads C2..C5, where
+// the classic arithmetic and the plain bit fields agree; each lead becomes its
+// CP-1250 byte and the followers are squeezed out. Anything else gives
+// consumed 0 and goes the scalar way, so the results are the same.
+struct VectorBlock {
+    unsigned consumed, produced;
+};
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2"))) VectorBlock
+utf8BlockToAnsi(const unsigned char* p, std::size_t avail, char* o, const RoadTables& t)
+{
+    const unsigned n = avail >= 64 ? 64 : static_cast<unsigned>(avail);
+    const __mmask64 valid = n == 64 ? ~0ull : _bzhi_u64(~0ull, n);
+    const __m512i x = _mm512_maskz_loadu_epi8(valid, p);
+    const __mmask64 high = _mm512_movepi8_mask(x);
+    if (!high) {
+        _mm512_mask_storeu_epi8(o, valid, x);
+        return {n, n};
+    }
+    const __mmask64 leads = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xE0))),
+                                                   _mm512_set1_epi8(char(0xC0)));
+    const __mmask64 follows = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xC0))),
+                                                     _mm512_set1_epi8(char(0x80)));
+    // A lead at the last place of a full block has its follower in the next
+    // one: the block then ends before it.
+    if (n == 64 && (leads >> 63)) return utf8BlockToAnsi(p, 63, o, t);
+    if (follows != (leads << 1) || high != (leads | follows)) return {0, 0};
+    const __m512i next = _mm512_maskz_loadu_epi8(valid >> 1, p + 1);
+    const __m512i low = _mm512_and_si512(next, _mm512_set1_epi8(0x3F));
+    __m512i r = _mm512_setzero_si512();
+    for (int lead = 0; lead < 4; ++lead) {
+        const __mmask64 at = _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(char(0xC2 + lead)));
+        r = _mm512_mask_permutexvar_epi8(r, at, low, _mm512_load_si512(t.lead2[lead]));
+    }
+    if (_mm512_mask_cmpeq_epi8_mask(leads, r, _mm512_setzero_si512())) return {0, 0};
+    const __mmask64 keep = valid & ~follows;
+    const __m512i packed = _mm512_maskz_compress_epi8(keep, _mm512_mask_mov_epi8(x, leads, r));
+    const unsigned produced = static_cast<unsigned>(std::popcount(keep));
+    _mm512_mask_storeu_epi8(o, produced == 64 ? ~0ull : _bzhi_u64(~0ull, produced), packed);
+    return {n, produced};
+}
+
+bool haveAvx512Roads()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+                             __builtin_cpu_supports("bmi2");
+    return have;
+}
+#endif
 
 }  // namespace
 
@@ -227,7 +292,23 @@ char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
         lost = s.lost;                                                      \
         p += s.consumed;                                                    \
     } while (false)
+#ifdef QUORVEL_AVX512_ROADS
+    const bool vector = haveAvx512Roads();
+    const unsigned char* scalarUntil = p;  // after a block the vector way refused
+#endif
     while (p < end) {
+#ifdef QUORVEL_AVX512_ROADS
+        if (vector && p >= scalarUntil) {
+            const VectorBlock b = utf8BlockToAnsi(p, static_cast<std::size_t>(end - p), o, t);
+            if (b.consumed) {
+                p += b.consumed;
+                o += b.produced;
+                afterHigh = false;  // ASCII and exact characters only
+                continue;
+            }
+            scalarUntil = p + (end - p < 64 ? end - p : 64);
+        }
+#endif
         if (end - p >= 8) {
             // Copy a whole word; keep as much of it as is ASCII.
             const std::uint64_t w = load8(p);
@@ -259,6 +340,14 @@ char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
             *o++ = static_cast<char>(*p++);
             afterHigh = false;
             continue;
+        } else if (Utf8ExtraBytes[p[0]] == 1 && end - p >= 2) {
+            const std::uint32_t v = (std::uint32_t{p[0]} << 6) + p[1] - Utf8LeadOffsets[1];
+            if (v <= 0x83F && (twoByte[v] & 0x100)) {
+                *o++ = static_cast<char>(twoByte[v]);
+                p += 2;
+                afterHigh = false;
+                continue;
+            }
         }
         QUORVEL_GENERAL();
     }
@@ -297,7 +386,7 @@ char* AnsiToUtf8(std::string_view ansi, char* out)
             continue;
         }
         for (int k = 0; k < 8; ++k) {
-            const std::uint32_t e = utf8[p[k]];
+            const std::uint32_t e = utf8[(w >> (8 * k)) & 0xFF];
             std::memcpy(o, &e, 4);
             o += e >> 24;
         }

@@ -185,12 +185,25 @@ TEST(Utf8Roads, SameAsCodecThenCodePageOnArbitraryBytes)
 {
     const int alphabet[] = {0x41, 0x20, 0x7F, 0x00, 0x80, 0xBF, 0xA5, 0xC0, 0xC3, 0xC4, 0xC5, 0xDF, 0xE2,
                             0xED, 0xEF, 0xBB, 0xA0, 0xB8, 0xF0, 0xF4, 0xF8, 0xFC, 0xFE, 0xFF, 0x9F, 0x85};
+    // Mostly Polish two-byte sequences, so that long stretches take the
+    // block-at-a-time ways, with now and then a byte that makes them refuse.
+    const std::string polish[] = {"\xC4\x85", "\xC5\x82", "\xC3\xB3", "\xC5\xBC", "\xC2\xA7", "\xC5\x9A"};
     std::mt19937 rng(1250);
-    std::uniform_int_distribution<int> pick(0, std::size(alphabet) - 1), length(0, 40), coin(0, 3);
+    std::uniform_int_distribution<int> pick(0, std::size(alphabet) - 1), pickPolish(0, std::size(polish) - 1),
+        length(0, 40), longLength(0, 300), coin(0, 3), rare(0, 150);
     for (int round = 0; round < 20000; ++round) {
         std::string s;
-        const int n = length(rng);
-        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(coin(rng) ? alphabet[pick(rng)] : 'a' + i % 26));
+        if (round % 2) {
+            const int n = length(rng);
+            for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(coin(rng) ? alphabet[pick(rng)] : 'a' + i % 26));
+        } else {
+            const int n = longLength(rng);
+            while (static_cast<int>(s.size()) < n) {
+                if (!rare(rng)) s.push_back(static_cast<char>(alphabet[pick(rng)]));
+                else if (coin(rng)) s.push_back(static_cast<char>('a' + s.size() % 26));
+                else s += polish[pickPolish(rng)];
+            }
+        }
         std::size_t expectedLost = 0, lost = 0;
         const std::string expected = win::WideToAnsi(Utf8ToWideText(s), &expectedLost);
         ASSERT_EQ(hex(Utf8ToAnsi(s, &lost)), hex(expected)) << hex(s);
