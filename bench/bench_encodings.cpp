@@ -3,6 +3,7 @@
 //   bench_encodings read-utf8 IN OUT      UTF-8 lines -> CP-1250 (the reading road), LF kept
 //   bench_encodings iso-to-cp1250 IN OUT  IsoToCp1250 on every line, LF kept
 //   bench_encodings write-utf8 IN OUT     CP-1250 lines (CR LF) -> the UTF-8 file a save writes
+//   bench_encodings start-up              nothing: the start-up alone
 // Input and output go in chunks, as the peers stream theirs.
 #include "editor/Charset.h"
 #include "editor/DocumentCodec.h"
@@ -25,7 +26,7 @@ namespace {
 template <class Chunk>
 bool forEachChunk(int fd, Chunk chunk)
 {
-    std::string buffer(256 * 1024, '\0');
+    std::string buffer(64 * 1024, '\0');
     std::size_t have = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data() + have, buffer.size() - have);
@@ -77,7 +78,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kChunk = 256 * 1024;
+    static constexpr std::size_t kChunk = 64 * 1024;
     int fd_;
     std::string buffer_;
     std::size_t used_ = 0;
@@ -100,6 +101,9 @@ void forEachLine(std::string_view data, Line line)
 
 int main(int argc, char** argv)
 {
+    // The command's own start-up (loading its libraries), timed by the script
+    // so that it can be told apart from the road.
+    if (argc == 2 && std::string_view(argv[1]) == "start-up") return 0;
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s read-utf8|iso-to-cp1250|write-utf8 IN OUT\n", argv[0]);
         return 2;

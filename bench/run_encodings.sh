@@ -36,17 +36,25 @@ cmp ours-c.txt peer-c.txt
 cmp ours-c.txt save-utf8.txt
 echo "outputs identical (cmp)"
 
-bench() {  # name goal ours peer
+start_json="$data/start-up.json"
+hyperfine -N --warmup 3 --runs "$runs" --export-json "$start_json" "$bin start-up" >/dev/null 2>&1 ||
+  hyperfine --warmup 3 --runs "$runs" --export-json "$start_json" "$bin start-up" >/dev/null
+start_ms=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['median']*1000)" "$start_json")
+printf "start-up of the bench command alone (loading its libraries): %.1f ms\n" "$start_ms"
+
+bench() {  # name goal ours peer bytes
   hyperfine -N --warmup 3 --runs "$runs" --export-json "$1.json" -n ours "$3" -n peer "$4" >/dev/null 2>&1 ||
     hyperfine --warmup 3 --runs "$runs" --export-json "$1.json" -n ours "$3" -n peer "$4" >/dev/null
-  python3 - "$1" "$2" "$5" <<'PY'
+  python3 - "$1" "$2" "$5" "$start_ms" <<'PY'
 import json, sys
-name, goal, size = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
+name, goal, size, start = sys.argv[1], float(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]) / 1000
 r = {x["command"]: x for x in json.load(open(name + ".json"))["results"]}
 ours, peer = r["ours"]["median"], r["peer"]["median"]
 ratio = peer / ours
-print(f"{name}: ours {ours*1000:7.1f} ms ({size/ours/1e9:5.2f} GB/s)  peer {peer*1000:7.1f} ms ({size/peer/1e9:5.2f} GB/s)"
-      f"  ratio {ratio:5.2f}x  goal {goal:g}x  {'OK' if ratio >= goal else 'MISSED'}")
+road = max(ours - start, 1e-6)
+print(f"{name}: ours {ours*1000:6.1f} ms ({size/ours/1e9:4.2f} GB/s)  peer {peer*1000:6.1f} ms ({size/peer/1e9:4.2f} GB/s)"
+      f"  ratio {ratio:4.2f}x (goal {goal:g}x: {'OK' if ratio >= goal else 'MISSED'})"
+      f"  without our start-up {peer/road:4.2f}x")
 PY
 }
 

@@ -52,7 +52,7 @@ std::string encode(const std::vector<Line>& lines, TCharsetKind kind)
 template <class Line>
 void write(const std::vector<Line>& lines, TCharsetKind kind, const ByteSink& sink)
 {
-    constexpr std::size_t kChunk = 256 * 1024;
+    constexpr std::size_t kChunk = 64 * 1024;
     std::string buffer(kChunk, '\0');
     char* const begin = buffer.data();
     char* o = begin;

@@ -57,6 +57,10 @@ struct RoadTables {
     // Lead C2..C5 with a follower 80..BF -> the CP-1250 byte of the character
     // (0: CP-1250 lacks it), by lead and the follower's low six bits.
     alignas(64) std::uint8_t lead2[4][64];
+    // CP-1250 byte 80..FF -> the first, second and third byte of its UTF-8
+    // form and the mask of the bytes it has (1, 3 or 7), by byte - 0x80.
+    alignas(64) std::uint8_t utf8Byte[3][128];
+    alignas(64) std::uint8_t utf8Keep[128];
 
     RoadTables()
     {
@@ -74,6 +78,10 @@ struct RoadTables {
         }
         for (int lead = 0; lead < 4; ++lead)
             for (int low = 0; low < 64; ++low) lead2[lead][low] = exact[(0x02 + lead) << 6 | low];
+        for (int b = 0x80; b < 0x100; ++b) {
+            for (int k = 0; k < 3; ++k) utf8Byte[k][b - 0x80] = static_cast<std::uint8_t>(utf8[b] >> (8 * k));
+            utf8Keep[b - 0x80] = static_cast<std::uint8_t>((1u << (utf8[b] >> 24)) - 1);
+        }
     }
 };
 
@@ -146,12 +154,18 @@ AnsiOut putSequence(AnsiOut s, const unsigned char* p, const unsigned char* end,
 // the classic arithmetic and the plain bit fields agree; each lead becomes its
 // CP-1250 byte and the followers are squeezed out. Anything else gives
 // consumed 0 and goes the scalar way, so the results are the same.
+#define QUORVEL_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2")))
+// The compiler's own intrinsics start from undefined vectors, which it then
+// reports as uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 struct VectorBlock {
     unsigned consumed, produced;
 };
 
-__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2"))) VectorBlock
-utf8BlockToAnsi(const unsigned char* p, std::size_t avail, char* o, const RoadTables& t)
+QUORVEL_AVX512 VectorBlock utf8BlockToAnsi(const unsigned char* p, std::size_t avail, char* o, const RoadTables& t)
 {
     const unsigned n = avail >= 64 ? 64 : static_cast<unsigned>(avail);
     const __mmask64 valid = n == 64 ? ~0ull : _bzhi_u64(~0ull, n);
@@ -183,6 +197,41 @@ utf8BlockToAnsi(const unsigned char* p, std::size_t avail, char* o, const RoadTa
     _mm512_mask_storeu_epi8(o, produced == 64 ? ~0ull : _bzhi_u64(~0ull, produced), packed);
     return {n, produced};
 }
+
+QUORVEL_AVX512 inline __m512i lookup128(const std::uint8_t* table, __m512i index)
+{
+    return _mm512_permutex2var_epi8(_mm512_load_si512(table), index, _mm512_load_si512(table + 64));
+}
+
+QUORVEL_AVX512 inline __m512i widenLow16(__m512i v) { return _mm512_cvtepu8_epi32(_mm512_castsi512_si128(v)); }
+
+// Up to sixteen bytes of the writing road at once: every byte's UTF-8 bytes
+// from three 128-entry tables (ASCII bytes stand for themselves) in a 32-bit
+// lane each, the unused bytes of each lane squeezed out.
+QUORVEL_AVX512 unsigned ansiBlockToUtf8(const unsigned char* p, unsigned n, char* o, const RoadTables& t)
+{
+    const __mmask64 valid = (1ull << n) - 1;
+    const __m512i index = _mm512_maskz_loadu_epi8(valid, p);
+    const __mmask64 high = _mm512_movepi8_mask(index);
+    const __m512i b0 = _mm512_mask_mov_epi8(index, high, lookup128(t.utf8Byte[0], index));
+    const __m512i b1 = lookup128(t.utf8Byte[1], index);
+    const __m512i b2 = lookup128(t.utf8Byte[2], index);
+    const __m512i keep = _mm512_mask_mov_epi8(_mm512_set1_epi8(1), high, lookup128(t.utf8Keep, index));
+    const __m512i word = _mm512_or_si512(widenLow16(b0), _mm512_or_si512(_mm512_slli_epi32(widenLow16(b1), 8),
+                                                                          _mm512_slli_epi32(widenLow16(b2), 16)));
+    const __m512i k = widenLow16(keep);
+    const __m512i one = _mm512_set1_epi32(1), two = _mm512_set1_epi32(2), four = _mm512_set1_epi32(4);
+    const __m512i keepBytes = _mm512_or_si512(
+        _mm512_and_si512(k, one),
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(k, two), 7), _mm512_slli_epi32(_mm512_and_si512(k, four), 14)));
+    const __mmask64 lanes = _pdep_u64(valid, 0x1111111111111111ull) * 0xF;  // the lanes of real bytes
+    const __mmask64 kept = _mm512_test_epi8_mask(keepBytes, keepBytes) & lanes;
+    const unsigned produced = static_cast<unsigned>(std::popcount(kept));
+    _mm512_mask_storeu_epi8(o, produced == 64 ? ~0ull : _bzhi_u64(~0ull, produced), _mm512_maskz_compress_epi8(kept, word));
+    return produced;
+}
+
+#pragma GCC diagnostic pop
 
 bool haveAvx512Roads()
 {
@@ -368,10 +417,30 @@ std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced)
 
 char* AnsiToUtf8(std::string_view ansi, char* out)
 {
-    const std::uint32_t* const utf8 = roadTables().utf8;
+    const RoadTables& t = roadTables();
+    const std::uint32_t* const utf8 = t.utf8;
     auto p = reinterpret_cast<const unsigned char*>(ansi.data());
     const unsigned char* const end = p + ansi.size();
     char* o = out;
+#ifdef QUORVEL_AVX512_ROADS
+    if (haveAvx512Roads()) {
+        while (end - p >= 64 && !(load8(p) & kHighBits)) {
+            // Runs of ASCII, 64 bytes at a time.
+            std::uint64_t any = 0;
+            for (int k = 8; k < 64; k += 8) any |= load8(p + k);
+            if (any & kHighBits) break;
+            std::memcpy(o, p, 64);
+            o += 64;
+            p += 64;
+        }
+        while (p < end) {
+            const unsigned n = end - p >= 16 ? 16 : static_cast<unsigned>(end - p);
+            o += ansiBlockToUtf8(p, n, o, t);
+            p += n;
+        }
+        return o;
+    }
+#endif
     // Eight bytes at a time while more than eight remain: an ASCII word is
     // copied whole, any other goes through the table without a branch per
     // byte, each entry stored as four bytes and the pointer moved by its
