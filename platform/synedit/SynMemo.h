@@ -7,6 +7,8 @@
 // conversion would (win::WideToAnsi), so what the user sees is what is saved.
 #include <Qsci/qsciscintilla.h>
 
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <string>
@@ -35,6 +37,20 @@ class TSynMemo;
 class TSynCustomHighlighter;
 
 // The editor's lines as 8-bit CP-1250 text, without line-break characters.
+//
+// The line model: the document's text is its lines joined by line breaks, with
+// no break after the last line. A load drops the break that ends the file, so an
+// empty file gives no lines, "a" CR LF and "a" both give the one line "a", and a
+// file holding only CR LF gives one empty line. The one case the joined text
+// cannot tell apart, no lines against one empty line, is kept as a flag: an
+// empty document counts one empty line after an edit or a line operation left it
+// so, and none after Clear, an empty Assign, an empty load or the deletion of
+// its last line. A line given with CR or LF in it becomes several lines.
+//
+// Line operations are not the user's edits: they leave the modified flag as it
+// was. Clear, Assign and LoadFromFile start a fresh undo history; Put, Insert
+// and Delete are undoable. Each reports through OnStatusChange (the bulk ones
+// with scAll).
 class TSynEditStringList {
 public:
     explicit TSynEditStringList(TSynMemo& memo) : memo_(memo) {}
@@ -43,9 +59,12 @@ public:
     // Raises vcl::EListError ("List index out of bounds (%d)") outside 0..Count-1.
     std::string Get(int index) const;
     std::string operator[](int index) const { return Get(index); }
+    // Raises "List index out of bounds (%d)" outside 0..Count-1.
     void Put(int index, std::string_view line);
+    // 0..Count; raises "Invalid stringlist index %d" outside.
     void Insert(int index, std::string_view line);
     void Add(std::string_view line) { Insert(Count(), line); }
+    // Raises "List index out of bounds (%d)" outside 0..Count-1.
     void Delete(int index);
     void Clear();
     // Every line at once; the whole text in one step (one clear and one bulk add).
@@ -70,9 +89,16 @@ private:
     TLineBreak lineBreak_ = TLineBreak::CRLF;
 };
 
+// Use the operations below (and Lines()) rather than QScintilla's own text
+// setters: what they insert is already CP-1250 text. Typing, input methods,
+// paste and drop are fitted to CP-1250 before they reach the document; any other
+// insertion is fitted right after it, once control returns to the event loop.
 class TSynMemo : public QsciScintilla {
     Q_OBJECT
 public:
+    // Horizontal scroll range in columns.
+    static constexpr int kMaxLeftChar = 2048;
+
     explicit TSynMemo(QWidget* parent = nullptr);
     ~TSynMemo() override;
 
@@ -83,19 +109,27 @@ public:
     QString Hint() const { return hint_; }
     void SetHint(const QString& hint) { hint_ = hint; }
 
+    // Set by the user's edits; SetModified(false) marks the current text as saved.
     bool Modified() const;
     void SetModified(bool modified);
 
-    // Caret, counted from 1.
+    // Caret, counted from 1; the column in characters (a tab is one), past the
+    // end of the line when the caret stands beyond it.
     int CaretX() const;
     int CaretY() const;
+    // Moves the caret (dropping the selection); a column past the end of the
+    // line puts the caret there, a line past the last goes to the last.
+    void SetCaretX(int x);
+    void SetCaretY(int y);
+    void SetCaretXY(int x, int y);
 
     // Selection as an offset into the text with every line break counted as two
     // characters (CR LF), and its length counted the same way.
     int SelStart() const;
     void SetSelStart(int start);  // also collapses the selection there
     int SelLength() const;
-    void SetSelLength(int length);  // from SelStart
+    // Selects `length` characters from SelStart, the caret staying at the start.
+    void SetSelLength(int length);
     // The selected text with CR LF breaks, in CP-1250.
     std::string SelText() const;
     // Replaces the selection (or inserts at the caret); CR LF, CR or LF in the
@@ -113,8 +147,19 @@ public:
     void SetHighlighter(TSynCustomHighlighter* highlighter);
     TSynCustomHighlighter* Highlighter() const { return highlighter_; }
 
+    // The menu the right mouse button shows; none: no menu.
+    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    QMenu* PopupMenu() const { return popupMenu_; }
+
     // Raised synchronously from within the edit or line operation that causes it.
     std::function<void(TSynMemo* sender, TSynStatusChanges changes)> OnStatusChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
     friend class TSynEditStringList;
@@ -123,6 +168,7 @@ private:
     TSynEditStringList lines_{*this};
     QString hint_;
     TSynCustomHighlighter* highlighter_ = nullptr;
+    QPointer<QMenu> popupMenu_;
 };
 
 // A highlighter component: a description of a lexer with its colours; each

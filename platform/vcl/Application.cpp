@@ -37,6 +37,7 @@ bool TApplication::Dispatch(const std::function<void()>& command)
     try {
         command();
         return true;
+    } catch (const EAbort&) {
     } catch (const std::bad_alloc&) {
         ShowException(QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {

@@ -38,6 +38,12 @@ public:
     using Exception::Exception;
 };
 
+// Ends a command quietly: the dispatcher shows nothing for it.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+};
+
 // Decimal integer: leading blanks and one sign allowed, nothing after the
 // digits, 32-bit range; anything else raises "'%s' is not a valid integer value".
 int StrToInt(const QString& text);

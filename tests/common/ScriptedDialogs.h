@@ -2,6 +2,7 @@
 // A dialog service for tests: each expected interaction is queued with its
 // answer; an interaction that was not expected, or of another kind, fails the
 // test. Install it with a ScriptedDialogs::Scope for the length of a test.
+#include "QtPrinters.h"
 #include "platform/ui/DialogService.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,24 @@
+#include "Startup.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Fonts.h"
+
+#include <QCoreApplication>
+
+std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params)
+{
+    vcl::InstallFontSubstitutions();
+    vcl::Application().Title = QStringLiteral("Quorvel");
+    auto w = std::make_unique<QuorvelWindows>();
+    w->Form1 = std::make_unique<TForm1>(QCoreApplication::applicationFilePath());
+    vcl::Application().MainForm = w->Form1.get();
+    w->Form2 = std::make_unique<TForm2>();
+    w->Form3 = std::make_unique<TForm3>();
+    w->FPrzekoduj = std::make_unique<TFPrzekoduj>();
+    w->FKolor = std::make_unique<TFKolor>();
+    w->FGenerator = std::make_unique<TFGenerator>();
+    w->FPomoc = std::make_unique<TFPomoc>();
+    w->Form1->FormShow(w->Form1.get(), params);
+    w->Form1->show();
+    return w;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The editor's start-up: the application title and the seven windows, created
+// in order and owned until the program ends. The first is the main window.
+#include "Generator.h"
+#include "Kolor.h"
+#include "Przekoduj.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "pomoc.h"
+
+#include <memory>
+
+struct QuorvelWindows {
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<TFPrzekoduj> FPrzekoduj;
+    std::unique_ptr<TFKolor> FKolor;
+    std::unique_ptr<TFGenerator> FGenerator;
+    std::unique_ptr<TFPomoc> FPomoc;
+};
+
+// Needs the QApplication. `params` are the command-line files.
+std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params);

@@ -1,0 +1,164 @@
+#pragma once
+// The main window of the editor: one tab per document, the status bar, the
+// hidden controls that carry the encoding state, and the commands.
+#include "platform/synedit/SynMemo.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStringList>
+#include <string>
+
+class QMenuBar;
+class QMenu;
+class QToolBar;
+
+class TForm1;
+using TNotifyEvent = void (TForm1::*)(QObject* Sender);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `programPath` is the program file's path; the settings file lies beside it
+    // (or in the user's config folder when that folder is read-only).
+    explicit TForm1(const QString& programPath, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up and shut-down.
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender, const QStringList& params);
+    void FormClose(QObject* Sender);
+    QString SettingsPath() const { return FSettingsPath; }
+
+    // Documents.
+    void OpenDocumentTab(const QString& caption, const QString& fileName);
+    int FindTabByFile(const QString& fileName) const;
+    vcl::TTabSheet* ActiveTab() const;
+    synedit::TSynMemo* ActiveMemo() const;
+    void MemoStatusChange(synedit::TSynMemo* Sender, synedit::TSynStatusChanges changes);
+    void PCChanging(QObject* Sender);
+    void PCChange(QObject* Sender);
+
+    // Encoding detection on the active document.
+    void btnWykryjClick(QObject* Sender);
+
+    // Commands.
+    void mnuNowy1Click(QObject* Sender);
+    void mnuOpenClick(QObject* Sender);
+    void mnuKoniecClick(QObject* Sender);
+    void mnuUndoClick(QObject* Sender);
+    void mnuRedoClick(QObject* Sender);
+    void mnuCutClick(QObject* Sender);
+    void mnuCopyClick(QObject* Sender);
+    void mnuPasteClick(QObject* Sender);
+    void mnuDeleteClick(QObject* Sender);
+
+    // Runs a command through the application's dispatcher.
+    void Run(TNotifyEvent command, QObject* sender = nullptr);
+
+    // Controls (named as in the window's form).
+    QFrame* Panel1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    vcl::TPageControl* PC = nullptr;
+    QFrame* Panel2 = nullptr;
+    vcl::TStatusBar* Bar = nullptr;
+    vcl::TOpenDialog OpenD;
+    vcl::TSaveDialog SaveD;
+    std::vector<QIcon> ImageList1;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void LoadWindowBounds();
+    void SaveWindowBounds();
+    void ApplyCharsetLine();
+    // Status panels 2 and 3 and the application title describe the active document.
+    void ShowActiveDocument();
+    void OpenDroppedFiles(const QList<QUrl>& urls);
+    void CenterOnDesktop();
+    void SetTitle(const QString& title);
+    void OpenFiles(const QStringList& files);
+
+    QString FSettingsPath;
+    bool shown_ = false;
+    bool closing_ = false;
+
+    // ---- Command surfaces and tag insertion (MainMenu.cpp, TagCommands.cpp) ----
+public:
+    QMenuBar* MainMenu1 = nullptr;
+    QFrame* pnlIkon = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* pnlTaga = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* SUBmnuUTF8 = nullptr;
+    QAction* SubmnuISO = nullptr;
+    QAction* SubmnuWin = nullptr;
+    // Gives a new document editor the window's pop-up menu and the menu's keys.
+    void AttachCommands(synedit::TSynMemo* memo);
+    void mnuHtmlClick(QObject* Sender);
+    void mnuHeadClick(QObject* Sender);
+    void mnuBodyClick(QObject* Sender);
+    void mnuMetaClick(QObject* Sender);
+    void mnuCharsetClick(QObject* Sender);
+    void mnuH1Click(QObject* Sender);
+    void mnuH2Click(QObject* Sender);
+    void mnuH3Click(QObject* Sender);
+    void mnuH4Click(QObject* Sender);
+    void mnuH5Click(QObject* Sender);
+    void mnuH6Click(QObject* Sender);
+    void mnuBigClick(QObject* Sender);
+    void mnuKursywaClick(QObject* Sender);
+    void mnuTTClick(QObject* Sender);
+    void mnuBig2Click(QObject* Sender);
+    void mnuSmallClick(QObject* Sender);
+    void mnuSubClick(QObject* Sender);
+    void mnuSupClick(QObject* Sender);
+    void mnuEmClick(QObject* Sender);
+    void mnuStrongClick(QObject* Sender);
+    void mnuSampClick(QObject* Sender);
+    void mnuCiteClick(QObject* Sender);
+    void subDIVClick(QObject* Sender);
+    void subPClick(QObject* Sender);
+    void subBRClick(QObject* Sender);
+    void mnuLiniaClick(QObject* Sender);
+    void mnuListaULClick(QObject* Sender);
+    void mnuOlClick(QObject* Sender);
+    void mnuLiClick(QObject* Sender);
+    void mnuDlClick(QObject* Sender);
+    void mnuDtClick(QObject* Sender);
+    void mnuDdClick(QObject* Sender);
+    void mnuTableClick(QObject* Sender);
+    void mnuTrClick(QObject* Sender);
+    void mnuTdClick(QObject* Sender);
+    void mnuThClick(QObject* Sender);
+    void mnuTheadClick(QObject* Sender);
+    void mnuFormClick(QObject* Sender);
+    void mnuInputClick(QObject* Sender);
+    void mnuTexareaClick(QObject* Sender);
+    void mnuButtonClick(QObject* Sender);
+    void mnuSelectClick(QObject* Sender);
+    void mnuOptionClick(QObject* Sender);
+    void mnuLabelClick(QObject* Sender);
+    void mnuHrefClick(QObject* Sender);
+    void mnuMailClick(QObject* Sender);
+    void mnuImgClick(QObject* Sender);
+    void mnuTargetClick(QObject* Sender);
+
+private:
+    // Puts Open before and Close after the active editor's selection (or both
+    // at the caret); the wrapped text stays selected.
+    void InsertTag(const std::string& Open, const std::string& Close);
+    // ---- end of command surfaces ----
+};
+
+// The text after the last folder separator (the whole name when it has none).
+QString ExtractFileName(const QString& path);

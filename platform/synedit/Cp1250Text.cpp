@@ -1,0 +1,200 @@
+#include "platform/synedit/Cp1250Text.h"
+
+#include "platform/win/CodePage.h"
+
+#include <array>
+#include <cstdint>
+
+namespace synedit
+{
+namespace
+{
+
+struct Utf8Of {
+    uint8_t length;
+    char bytes[3];
+};
+
+const std::array<Utf8Of, 256>& utf8Table()
+{
+    static const std::array<Utf8Of, 256> table = [] {
+        std::array<Utf8Of, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = win::cp1250ToUnicode(static_cast<unsigned char>(b));
+            Utf8Of& e = t[b];
+            if (u < 0x80) {
+                e = {1, {static_cast<char>(u), 0, 0}};
+            } else if (u < 0x800) {
+                e = {2, {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}};
+            } else {
+                e = {3,
+                     {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                      static_cast<char>(0x80 | (u & 0x3F))}};
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// One UTF-8 character at p (n bytes available): its code point and length.
+// A malformed sequence is one byte with code point 0xFFFFFFFF.
+struct Decoded {
+    char32_t cp;
+    std::size_t length;
+};
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+inline bool cont(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+inline Decoded decode(const unsigned char* p, std::size_t n)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80) return {b, 1};
+    if (b >= 0xC2 && b <= 0xDF && n >= 2 && cont(p[1])) return {char32_t((b & 0x1F) << 6 | (p[1] & 0x3F)), 2};
+    if (b >= 0xE0 && b <= 0xEF && n >= 3 && cont(p[1]) && cont(p[2])) {
+        const char32_t cp = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        if (cp >= 0x800) return {cp, 3};
+    }
+    if (b >= 0xF0 && b <= 0xF4 && n >= 4 && cont(p[1]) && cont(p[2]) && cont(p[3])) {
+        const char32_t cp = (b & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+        if (cp >= 0x10000 && cp <= 0x10FFFF) return {cp, 4};
+    }
+    return {kMalformed, 1};
+}
+
+// The CP-1250 fit of one code point; Dropped for U+FEFF.
+inline win::AnsiFit fitOf(char32_t cp)
+{
+    if (cp < 0x80) return {static_cast<unsigned char>(cp), win::AnsiFit::Exact};
+    if (cp > 0xFFFF) return {'?', win::AnsiFit::Default}; // a surrogate pair: one "?"
+    return win::unicodeToCp1250(static_cast<char16_t>(cp));
+}
+
+} // namespace
+
+void appendCp1250AsUtf8(std::string_view ansi, std::string& out)
+{
+    const auto& table = utf8Table();
+    const std::size_t start = out.size();
+    out.resize(start + ansi.size() * 3);
+    char* w = out.data() + start;
+    for (unsigned char b : ansi) {
+        if (b < 0x80) {
+            *w++ = static_cast<char>(b);
+        } else {
+            const Utf8Of& e = table[b];
+            w[0] = e.bytes[0];
+            w[1] = e.bytes[1];
+            w[2] = e.bytes[2];
+            w += e.length;
+        }
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+}
+
+std::size_t rawCp1250ToUtf8Lf(const char* input, std::size_t n, char* out, bool& hasCR, bool& hasLF)
+{
+    const auto& table = utf8Table();
+    const auto* in = reinterpret_cast<const unsigned char*>(input);
+    char* w = out;
+    bool cr = false, lf = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = in[i];
+        if (b >= 0x80) {
+            const Utf8Of& e = table[b];
+            w[0] = e.bytes[0];
+            w[1] = e.bytes[1];
+            w[2] = e.bytes[2];
+            w += e.length;
+        } else if (b == '\r') {
+            cr = true;
+            if (i + 1 < n && in[i + 1] == '\n') {
+                lf = true;
+                ++i;
+            }
+            *w++ = '\n';
+        } else {
+            lf |= b == '\n';
+            *w++ = static_cast<char>(b);
+        }
+    }
+    hasCR = cr;
+    hasLF = lf;
+    return static_cast<std::size_t>(w - out);
+}
+
+void appendUtf8AsCp1250(std::string_view utf8, std::string& out, std::string_view lineBreak)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    out.reserve(out.size() + n);
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '\n')
+                out.append(lineBreak);
+            else
+                out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const Decoded d = decode(p + i, n - i);
+        i += d.length;
+        if (d.cp == kMalformed) {
+            out.push_back('?');
+            continue;
+        }
+        const win::AnsiFit fit = fitOf(d.cp);
+        if (fit.kind != win::AnsiFit::Dropped) out.push_back(static_cast<char>(fit.byte));
+    }
+}
+
+bool fitUtf8ToCp1250(std::string_view utf8, std::string& out, bool normalizeBreaks)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    const auto& table = utf8Table();
+    std::string result;
+    bool changed = false;
+    auto startChange = [&](std::size_t upTo) {
+        if (!changed) {
+            changed = true;
+            result.reserve(n);
+            result.assign(utf8.data(), upTo);
+        }
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '\r' && normalizeBreaks) {
+                startChange(i);
+                result.push_back('\n');
+                i += (i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
+                continue;
+            }
+            if (changed) result.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const Decoded d = decode(p + i, n - i);
+        const win::AnsiFit fit = d.cp == kMalformed ? win::AnsiFit{'?', win::AnsiFit::Default} : fitOf(d.cp);
+        if (fit.kind == win::AnsiFit::Exact) {
+            if (changed) result.append(utf8.data() + i, d.length);
+        } else {
+            startChange(i);
+            if (fit.kind != win::AnsiFit::Dropped) {
+                const Utf8Of& e = table[fit.byte];
+                result.append(e.bytes, e.length);
+            }
+        }
+        i += d.length;
+    }
+    if (!changed) return false;
+    out = std::move(result);
+    return true;
+}
+
+} // namespace synedit

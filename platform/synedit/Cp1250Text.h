@@ -1,0 +1,29 @@
+#pragma once
+// Fast conversions between the editor's 8-bit CP-1250 text and the UTF-8 that
+// QScintilla holds, one table look-up per byte.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace synedit
+{
+
+// Appends the UTF-8 form of CP-1250 bytes.
+void appendCp1250AsUtf8(std::string_view ansi, std::string& out);
+
+// A raw file's CP-1250 bytes as UTF-8 with every CR LF, CR and LF turned into
+// LF, written to `out` (room for 3 * n bytes); returns the bytes written and
+// tells whether a CR and whether an LF were seen.
+std::size_t rawCp1250ToUtf8Lf(const char* in, std::size_t n, char* out, bool& hasCR, bool& hasLF);
+
+// Appends the CP-1250 form of UTF-8 text; every LF becomes `lineBreak`.
+// A character CP-1250 lacks takes its best fit or "?" (U+FEFF is dropped), as
+// the ANSI conversion does; a malformed byte gives "?".
+void appendUtf8AsCp1250(std::string_view utf8, std::string& out, std::string_view lineBreak = "\n");
+
+// UTF-8 text made to hold only characters CP-1250 has (the round trip through
+// CP-1250), with CR LF and CR turned into LF when `normalizeBreaks`.
+// Returns false, leaving `out` untouched, when nothing would change.
+bool fitUtf8ToCp1250(std::string_view utf8, std::string& out, bool normalizeBreaks);
+
+} // namespace synedit

@@ -1,0 +1,381 @@
+#include "EditorFixture.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QDropEvent>
+#include <QScreen>
+
+namespace {
+
+QString panel(TForm1& f, int i) { return f.Bar->PanelText(i); }
+
+// A drag that enters a widget and drops there, as the desktop delivers it.
+void dropOn(QWidget* target, const QMimeData& data)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+}  // namespace
+
+TEST_F(EditorTest, WindowWithoutSettingsFileKeepsDesignSize)
+{
+    TForm1& f = makeForm();
+    EXPECT_EQ(f.size(), QSize(781, 536));
+    EXPECT_EQ(f.windowTitle(), "Quorvel wer.1.2");
+    EXPECT_EQ(f.ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(f.ComboBox1->count(), 4);
+    EXPECT_EQ(f.Label3->text(), "00");
+    EXPECT_FALSE(f.Label2->isVisibleTo(&f));
+    EXPECT_EQ(f.Bar->PanelCount(), 4);
+    EXPECT_EQ(f.Bar->Panel(0)->width(), 70);
+    EXPECT_EQ(f.SettingsPath(), dir.filePath("Quorvel.dat"));
+}
+
+TEST_F(EditorTest, SettingsFileVariants)
+{
+    struct Case {
+        QByteArray bytes;
+        QSize size;
+        QString error;  // empty: none
+    } cases[] = {
+        {"1000\r\n700\r\n-5\r\n3\r\n", {1000, 700}, {}},
+        {"900\n650\n10\n10\n99\n", {900, 650}, {}},  // lines after the fourth are ignored
+        {"600\r700\r1\r2", {600, 700}, {}},           // CR alone, no final break
+        {"820\r\n610\r\n", {820, 610}, "List index out of bounds (2)"},
+        {"830\r\nabc\r\n1\r\n1\r\n", {830, 536}, "'abc' is not a valid integer value"},
+        {"", {781, 536}, "List index out of bounds (0)"},
+    };
+    for (const auto& c : cases) {
+        write("Quorvel.dat", c.bytes);
+        if (!c.error.isEmpty()) expectError(c.error);
+        TForm1& f = makeForm();
+        EXPECT_EQ(f.size(), c.size) << c.bytes.toStdString();
+        EXPECT_TRUE(f.PC->isVisibleTo(&f));
+    }
+}
+
+TEST_F(EditorTest, ShutDownWritesTheBoundsWithCrLf)
+{
+    TForm1& f = makeForm();
+    f.resize(800, 600);
+    f.move(12, 34);
+    f.close();
+    EXPECT_EQ(read(dir.filePath("Quorvel.dat")),
+              QByteArray("800\r\n600\r\n") + QByteArray::number(f.x()) + "\r\n" + QByteArray::number(f.y()) + "\r\n");
+    // The next start takes the stored size back.
+    TForm1& g = makeForm();
+    EXPECT_EQ(g.size(), QSize(800, 600));
+}
+
+TEST_F(EditorTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
+{
+    TForm1& f = makeForm();
+    QDir(dir.path()).mkdir("Quorvel.dat");  // a folder where the file should go
+    expectError("Cannot create file " + dir.filePath("Quorvel.dat"));
+    f.show();
+    QCloseEvent e;
+    QApplication::sendEvent(&f, &e);
+    EXPECT_TRUE(e.isAccepted());
+}
+
+TEST_F(EditorTest, FirstShowCentresOnTheDesktop)
+{
+    write("Quorvel.dat", "700\r\n500\r\n-5\r\n3\r\n");
+    TForm1& f = makeForm();
+    f.FormShow(&f, {});
+    QRect desktop;
+    for (QScreen* s : QGuiApplication::screens()) desktop = desktop.united(s->geometry());
+    EXPECT_EQ(f.size(), QSize(700, 500));
+    EXPECT_EQ(f.frameGeometry().x(), std::max(0, (desktop.width() - f.frameGeometry().width()) / 2));
+    EXPECT_EQ(f.frameGeometry().y(), std::max(0, (desktop.height() - f.frameGeometry().height()) / 2));
+}
+
+TEST_F(EditorTest, CommandLineFiles)
+{
+    const QString a = write("a.htm", "A\r\n");
+    const QString b = write("b.htm", "B\r\n");
+    const QString missing = dir.filePath("missing.htm");
+    {
+        TForm1& f = makeForm();
+        f.FormShow(&f, {a, b});
+        ASSERT_EQ(f.PC->PageCount(), 2);
+        EXPECT_EQ(f.PC->Pages(0)->Caption(), "a.htm");
+        EXPECT_EQ(f.ActiveTab()->Caption(), "b.htm");
+        EXPECT_EQ(f.ActiveMemo()->Hint(), b);
+    }
+    {
+        TForm1& f = makeForm();
+        f.FormShow(&f, {missing, a});
+        EXPECT_EQ(f.PC->PageCount(), 0);
+    }
+    {
+        TForm1& f = makeForm();
+        f.FormShow(&f, {dir.path(), a});  // a folder is not a file
+        EXPECT_EQ(f.PC->PageCount(), 0);
+    }
+    {
+        expectError("Cannot open file " + missing);
+        TForm1& f = makeForm();
+        f.FormShow(&f, {a, missing, b});
+        ASSERT_EQ(f.PC->PageCount(), 1);
+        EXPECT_EQ(f.ActiveTab()->Caption(), "a.htm");
+    }
+}
+
+TEST_F(EditorTest, OpeningAnOpenFileOnlyBringsItsTabToTheFront)
+{
+    QDir(dir.path()).mkdir("Sub");
+    const QString a = write("Sub/Strona.htm", "x\r\n");
+    write("strona.htm", "y\r\n");
+    TForm1& f = makeForm();
+    f.OpenDocumentTab("Strona.htm", a);
+    f.ActiveMemo()->Lines().Put(0, "edited");
+    f.mnuNowy1Click(nullptr);
+    const QString title = vcl::Application().Title;
+
+    // Same path in other ASCII capitals: the same document, not read again.
+    const QString upper = dir.path() + "/SUB/STRONA.HTM";
+    f.OpenDocumentTab(ExtractFileName(upper), upper);
+    EXPECT_EQ(f.PC->PageCount(), 2);
+    EXPECT_EQ(f.ActiveTab(), f.PC->Pages(0));
+    EXPECT_EQ(f.ActiveMemo()->Lines().Get(0), "edited");
+    // The status bar and title describe the document brought to the front.
+    EXPECT_EQ(panel(f, 3), a);
+    EXPECT_EQ(vcl::Application().Title, "Strona.htm");
+    EXPECT_NE(title, "Strona.htm");
+
+    // Same name in another folder: a second tab with the same caption.
+    f.OpenDocumentTab("strona.htm", dir.filePath("strona.htm"));
+    EXPECT_EQ(f.PC->PageCount(), 3);
+    EXPECT_EQ(f.FindTabByFile(dir.filePath("STRONA.htm")), 2);
+}
+
+TEST_F(EditorTest, PolishCapitalsAreNotFoldedWhenMatchingTabs)
+{
+    const QString lower = write("ą.htm", "x\r\n");
+    const QString upper = write("Ą.htm", "y\r\n");
+    TForm1& f = makeForm();
+    f.OpenDocumentTab(ExtractFileName(lower), lower);
+    f.OpenDocumentTab(ExtractFileName(upper), upper);
+    EXPECT_EQ(f.PC->PageCount(), 2);
+}
+
+TEST_F(EditorTest, NewDocumentsCountUpOverTheWholeRun)
+{
+    TForm1& f = makeForm();
+    f.mnuNowy1Click(nullptr);
+    const int first = f.ActiveTab()->Caption().mid(5).toInt();
+    EXPECT_EQ(f.ActiveTab()->Caption(), QString("Nowy %1").arg(first));
+    f.mnuNowy1Click(nullptr);
+    f.mnuNowy1Click(nullptr);
+    EXPECT_EQ(f.ActiveTab()->Caption(), QString("Nowy %1").arg(first + 2));
+    f.PC->FreePage(f.PC->Pages(1));
+    f.mnuNowy1Click(nullptr);
+    EXPECT_EQ(f.ActiveTab()->Caption(), QString("Nowy %1").arg(first + 3));
+    EXPECT_EQ(vcl::Application().Title, f.ActiveTab()->Caption());
+    EXPECT_EQ(panel(f, 3), "");
+    EXPECT_EQ(f.ActiveMemo()->Highlighter(), nullptr);
+}
+
+TEST_F(EditorTest, CaretPanelFormat)
+{
+    TForm1& f = makeForm();
+    f.mnuNowy1Click(nullptr);
+    synedit::TSynMemo* m = f.ActiveMemo();
+    std::vector<std::string> lines(12345, std::string(200, 'x'));
+    m->Lines().Assign(lines);
+    m->SetCaretXY(5, 12);
+    EXPECT_EQ(panel(f, 0), "  12:  5");
+    m->SetCaretXY(123, 12345);
+    EXPECT_EQ(panel(f, 0), "12345: 123");
+}
+
+TEST_F(EditorTest, ModifiedMarkAndTabPicture)
+{
+    TForm1& f = makeForm();
+    f.mnuNowy1Click(nullptr);
+    synedit::TSynMemo* m = f.ActiveMemo();
+    EXPECT_EQ(f.ActiveTab()->ImageIndex(), 0);
+    m->SetSelText("abc");
+    EXPECT_EQ(panel(f, 1), "   Zmieniony  ");
+    EXPECT_EQ(f.ActiveTab()->ImageIndex(), 1);
+    m->SetModified(false);
+    EXPECT_EQ(panel(f, 1), "");
+    EXPECT_EQ(f.ActiveTab()->ImageIndex(), 0);
+}
+
+TEST_F(EditorTest, FailedLoadLeavesNoTabAndPutsThePathPanelBack)
+{
+    const QString a = write("a.htm", "A\r\n");
+    TForm1& f = makeForm();
+    f.OpenDocumentTab("a.htm", a);
+    const QString missing = dir.filePath("nope.htm");
+    EXPECT_THROW(f.OpenDocumentTab("nope.htm", missing), vcl::EFOpenError);
+    EXPECT_EQ(f.PC->PageCount(), 1);
+    EXPECT_EQ(panel(f, 3), a);
+    EXPECT_EQ(f.ActiveTab()->Caption(), "a.htm");
+}
+
+TEST_F(EditorTest, OpenCommandRunsTheDetectionEvenWhenCancelled)
+{
+    const QString a = write("a.htm", "<meta content=\"text/html; charset=iso-8859-2\">\r\n");
+    TForm1& f = makeForm();
+    dialogs.file(std::nullopt);  // nothing open: nothing happens
+    f.Run(&TForm1::mnuOpenClick);
+    EXPECT_EQ(f.PC->PageCount(), 0);
+
+    dialogs.file([&](const ui::FileDialogRequest& r) {
+        EXPECT_FALSE(r.save);
+        EXPECT_EQ(r.defaultExtension, "htm");
+        EXPECT_EQ(r.filters.size(), 11u);
+        EXPECT_EQ(r.filters[1].description, "Dowolny plik  (*.*)");
+        EXPECT_EQ(r.filterIndex, 0);
+        return std::optional<QString>(a);
+    });
+    f.Run(&TForm1::mnuOpenClick);
+    EXPECT_EQ(f.ActiveTab()->Hint(), "ISO-8859-2");
+    EXPECT_EQ(panel(f, 2), "ISO-8859-2");
+    EXPECT_EQ(panel(f, 3), a);
+    EXPECT_EQ(f.Label3->text(), "0");
+
+    dialogs.file(std::optional<QString>(dir.filePath("typed-but-missing.htm")));
+    expectError("Cannot open file " + dir.filePath("typed-but-missing.htm"));
+    f.Run(&TForm1::mnuOpenClick);
+    EXPECT_EQ(f.PC->PageCount(), 1);
+}
+
+TEST_F(EditorTest, CharsetDetection)
+{
+    struct Case {
+        QByteArray text;
+        QString name;
+        QString label3;
+    } cases[] = {
+        {"a\nb\nc\nd\ne\n<meta content=\"text/html; charset=windows-1250\">\n", "CP-1250", "5"},
+        {"<META CHARSET=ISO-8859-2>\n", "ISO-8859-2", "0"},
+        {"charset=iso-8859-1\n", "Nieznany", "0"},
+        {"x\ncharset=koi8-r\n", "Nieznany", "1"},
+        {"charset=utf-8 charset=windows-1250\n", "UTF-8", "0"},
+        {"<!-- the charset comes below -->\ncharset=utf-8\n", "Nieznany", "0"},
+        {"<meta charset=\"utf-8\">\n", "Nieznany", "0"},
+        {"no declaration\n", "Nieznany", "00"},
+        {"", "Nieznany", "00"},
+    };
+    for (const auto& c : cases) {
+        const QString path = write("d.htm", c.text);
+        TForm1& f = makeForm();
+        f.OpenDocumentTab("d.htm", path);
+        EXPECT_EQ(f.ActiveTab()->Hint(), c.name) << c.text.toStdString();
+        EXPECT_EQ(panel(f, 2), c.name) << c.text.toStdString();
+        EXPECT_EQ(f.Label3->text(), c.label3) << c.text.toStdString();
+    }
+}
+
+TEST_F(EditorTest, CharsetLineKeepsNonAsciiCapitals)
+{
+    const QString path = write("d.htm", "<META CHARSET=WINDOWS-1250 \xA5>\r\n");
+    TForm1& f = makeForm();
+    f.OpenDocumentTab("d.htm", path);
+    EXPECT_EQ(f.Label2->text(), QString::fromLatin1("<meta charset=windows-1250 \xA5>"));
+}
+
+TEST_F(EditorTest, DetectionKeepsANameAlreadySet)
+{
+    TForm1& f = makeForm();
+    f.mnuNowy1Click(nullptr);
+    f.ActiveTab()->SetHint("UTF-8");
+    f.Bar->SetPanelText(2, "other");
+    f.btnWykryjClick(nullptr);
+    EXPECT_EQ(f.ActiveTab()->Hint(), "UTF-8");
+    EXPECT_EQ(panel(f, 2), "other");
+    f.mnuNowy1Click(nullptr);
+    f.btnWykryjClick(nullptr);
+    EXPECT_EQ(f.ActiveTab()->Hint(), "Nieznany");
+    EXPECT_EQ(panel(f, 2), "Nieznany");
+}
+
+TEST_F(EditorTest, OnlyAUserSwitchRunsTheSwitchHandlers)
+{
+    const QString a = write("a.htm", "charset=utf-8\r\n");
+    const QString b = write("b.htm", "plain\r\n");
+    TForm1& f = makeForm();
+    f.show();
+    f.OpenDocumentTab("a.htm", a);
+    f.OpenDocumentTab("b.htm", b);
+    EXPECT_EQ(f.Label3->text(), "00");
+    EXPECT_EQ(panel(f, 2), "Nieznany");
+
+    // A click on the first tab.
+    QTabBar* bar = f.PC->tabBar();
+    const QPoint at = bar->tabRect(0).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    EXPECT_EQ(f.ActiveTab()->Caption(), "a.htm");
+    EXPECT_EQ(panel(f, 2), "UTF-8");
+    EXPECT_EQ(panel(f, 3), a);
+    EXPECT_EQ(f.Label3->text(), "0");
+    EXPECT_EQ(vcl::Application().Title, "a.htm");
+
+    // The program activating a tab runs no detection.
+    f.Label3->setText("7");
+    f.PC->SetActivePage(f.PC->Pages(1));
+    EXPECT_EQ(f.Label3->text(), "7");
+}
+
+TEST_F(EditorTest, EditCommandsWithoutADocumentDoNothing)
+{
+    TForm1& f = makeForm();
+    for (TNotifyEvent c : {&TForm1::mnuUndoClick, &TForm1::mnuRedoClick, &TForm1::mnuCutClick,
+                           &TForm1::mnuCopyClick, &TForm1::mnuPasteClick, &TForm1::mnuDeleteClick,
+                           &TForm1::btnWykryjClick, &TForm1::PCChange})
+        f.Run(c);
+    EXPECT_EQ(f.PC->PageCount(), 0);
+}
+
+TEST_F(EditorTest, EditCommandsActOnTheActiveDocument)
+{
+    TForm1& f = makeForm();
+    f.mnuNowy1Click(nullptr);
+    synedit::TSynMemo* m = f.ActiveMemo();
+    m->SetSelText("hello world");
+    m->SetSelStart(0);
+    m->SetSelLength(6);
+    f.mnuCutClick(nullptr);
+    EXPECT_EQ(m->Lines().Get(0), "world");
+    m->SetSelStart(5);
+    f.mnuPasteClick(nullptr);
+    EXPECT_EQ(m->Lines().Get(0), "worldhello ");
+    f.mnuUndoClick(nullptr);
+    EXPECT_EQ(m->Lines().Get(0), "world");
+    f.mnuRedoClick(nullptr);
+    EXPECT_EQ(m->Lines().Get(0), "worldhello ");
+    m->SetSelStart(0);
+    m->SetSelLength(5);
+    f.mnuDeleteClick(nullptr);
+    EXPECT_EQ(m->Lines().Get(0), "hello ");
+}
+
+TEST_F(EditorTest, DroppedFilesOpenAsDocuments)
+{
+    const QString a = write("a.htm", "A\r\n");
+    const QString b = write("b.htm", "B\r\n");
+    TForm1& f = makeForm();
+    f.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    dropOn(&f, data);
+    ASSERT_EQ(f.PC->PageCount(), 2);
+    // Dropped on an editor: opened too, not pasted as text.
+    const QString c = write("c.htm", "C\r\n");
+    data.setUrls({QUrl::fromLocalFile(c)});
+    dropOn(f.ActiveMemo()->viewport(), data);
+    EXPECT_EQ(f.PC->PageCount(), 3);
+    EXPECT_EQ(f.PC->Pages(1)->findChild<synedit::TSynMemo*>()->Lines().Get(0), "B");
+}

@@ -1,0 +1,561 @@
+#include "platform/synedit/SynHighlighterHTML.h"
+#include "platform/synedit/SynMemo.h"
+#include "platform/vcl/Errors.h"
+#include "platform/win/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qscilexer.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPalette>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+using namespace synedit;
+using SB = QsciScintillaBase;
+using Lines = std::vector<std::string>;
+
+namespace
+{
+
+std::string hex(const std::string& bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+class SynMemoTest : public ::testing::Test
+{
+  protected:
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void write(const QString& path, const std::string& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    std::string read(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        return f.readAll().toStdString();
+    }
+    std::string saved()
+    {
+        const QString path = file("out.txt");
+        memo.Lines().SaveToFile(path);
+        return read(path);
+    }
+    // The way a typed character reaches the editor.
+    void type(const QString& text, int key = 0)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&memo, &press);
+    }
+    std::string docText() const { return memo.text().toStdString(); }
+
+    QTemporaryDir dir;
+    TSynMemo memo;
+};
+
+// --- the line model ---------------------------------------------------------
+
+TEST_F(SynMemoTest, LoadSplitsAtEveryBreakAndSaveUsesTheRememberedOne)
+{
+    struct Case {
+        std::string file;
+        Lines lines;
+        TLineBreak brk;
+        std::string saved;
+    } cases[] = {
+        {"", {}, TLineBreak::CRLF, ""},
+        {"a\r\n", {"a"}, TLineBreak::CRLF, "a\r\n"},
+        {"a", {"a"}, TLineBreak::CRLF, "a\r\n"},
+        {"\r\n", {""}, TLineBreak::CRLF, "\r\n"},
+        {"a\r\n\r\nb", {"a", "", "b"}, TLineBreak::CRLF, "a\r\n\r\nb\r\n"},
+        {"a\nb\n", {"a", "b"}, TLineBreak::LF, "a\nb\n"},
+        {"a\n\n", {"a", ""}, TLineBreak::LF, "a\n\n"},
+        {"a\rb", {"a", "b"}, TLineBreak::CR, "a\rb\r"},
+        {"\r\r", {"", ""}, TLineBreak::CR, "\r\r"},
+        {"a\nb\r\nc", {"a", "b", "c"}, TLineBreak::CRLF, "a\r\nb\r\nc\r\n"},
+        {"a\rb\nc", {"a", "b", "c"}, TLineBreak::CRLF, "a\r\nb\r\nc\r\n"},
+        {"a\r\r\nb", {"a", "", "b"}, TLineBreak::CRLF, "a\r\n\r\nb\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hex(c.file));
+        write(file("in.txt"), c.file);
+        memo.Lines().LoadFromFile(file("in.txt"));
+        EXPECT_EQ(memo.Lines().ToVector(), c.lines);
+        EXPECT_EQ(memo.Lines().Count(), static_cast<int>(c.lines.size()));
+        for (int i = 0; i < memo.Lines().Count(); ++i)
+            EXPECT_EQ(memo.Lines()[i], c.lines[i]);
+        EXPECT_EQ(memo.Lines().LineBreak(), c.brk);
+        EXPECT_EQ(hex(saved()), hex(c.saved));
+    }
+}
+
+TEST_F(SynMemoTest, EveryByteButTheBreaksSurvivesLoadGetAndSave)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n') all.push_back(static_cast<char>(b));
+    const std::string bytes = all + "\r\n" + all;
+    write(file("all.txt"), bytes);
+    memo.Lines().LoadFromFile(file("all.txt"));
+    ASSERT_EQ(memo.Lines().Count(), 2);
+    EXPECT_EQ(hex(memo.Lines()[0]), hex(all));
+    EXPECT_EQ(hex(memo.Lines()[1]), hex(all));
+    EXPECT_EQ(hex(saved()), hex(bytes + "\r\n"));
+    // Through Assign and Put as well.
+    memo.Lines().Assign({all});
+    EXPECT_EQ(hex(memo.Lines()[0]), hex(all));
+    memo.Lines().Put(0, all + "x");
+    EXPECT_EQ(hex(memo.Lines()[0]), hex(all + "x"));
+}
+
+TEST_F(SynMemoTest, NoLinesAndOneEmptyLineAreDifferentDocuments)
+{
+    auto& lines = memo.Lines();
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_EQ(saved(), "");
+    lines.Add("");
+    EXPECT_EQ(lines.ToVector(), Lines{""});
+    EXPECT_EQ(hex(saved()), "0D 0A");
+    lines.Add("x");
+    EXPECT_EQ(lines.ToVector(), (Lines{"", "x"}));
+    lines.Delete(1);
+    EXPECT_EQ(lines.ToVector(), Lines{""});
+    lines.Delete(0);
+    EXPECT_EQ(lines.Count(), 0);
+    lines.Assign({""});
+    EXPECT_EQ(lines.Count(), 1);
+    lines.Assign({"", ""});
+    EXPECT_EQ(lines.ToVector(), (Lines{"", ""}));
+    lines.Delete(0);
+    EXPECT_EQ(lines.ToVector(), Lines{""});
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0);
+    // The user's edit that empties the document leaves one empty line.
+    type("x");
+    memo.SendScintilla(SB::SCI_DELETEBACK);
+    EXPECT_EQ(lines.ToVector(), Lines{""});
+}
+
+TEST_F(SynMemoTest, InsertPutAndDeleteWorkOnWholeLines)
+{
+    auto& lines = memo.Lines();
+    lines.Assign({"a", "b", "c"});
+    lines.Insert(3, "end");
+    lines.Insert(0, "top");
+    lines.Insert(2, "mid");
+    EXPECT_EQ(lines.ToVector(), (Lines{"top", "a", "mid", "b", "c", "end"}));
+    lines.Put(5, "last");
+    lines.Put(0, "");
+    EXPECT_EQ(lines.ToVector(), (Lines{"", "a", "mid", "b", "c", "last"}));
+    lines.Delete(5);
+    lines.Delete(0);
+    lines.Delete(1);
+    EXPECT_EQ(lines.ToVector(), (Lines{"a", "b", "c"}));
+    lines.Put(1, "x\r\ny");
+    EXPECT_EQ(lines.ToVector(), (Lines{"a", "x", "y", "c"}));
+}
+
+TEST_F(SynMemoTest, IndexErrorsCarryTheirTexts)
+{
+    memo.Lines().Assign({"a", "b"});
+    auto message = [](auto&& f) -> QString {
+        try {
+            f();
+        } catch (const vcl::EListError& e) {
+            return e.Message();
+        }
+        return QStringLiteral("<no error>");
+    };
+    auto& lines = memo.Lines();
+    EXPECT_EQ(message([&] { lines.Get(2); }), "List index out of bounds (2)");
+    EXPECT_EQ(message([&] { lines.Get(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(message([&] { lines.Put(2, "x"); }), "List index out of bounds (2)");
+    EXPECT_EQ(message([&] { lines.Delete(7); }), "List index out of bounds (7)");
+    EXPECT_EQ(message([&] { lines.Insert(3, "x"); }), "Invalid stringlist index 3");
+    EXPECT_EQ(message([&] { lines.Insert(-1, "x"); }), "Invalid stringlist index -1");
+    lines.Clear();
+    EXPECT_EQ(message([&] { lines.Get(0); }), "List index out of bounds (0)");
+    EXPECT_EQ(lines.Count(), 0);
+}
+
+TEST_F(SynMemoTest, LoadErrorsLeaveTheLines)
+{
+    memo.Lines().Assign({"kept"});
+    QDir(dir.path()).mkdir("folder");
+    for (const QString& path : {file("missing.txt"), file("folder")}) {
+        try {
+            memo.Lines().LoadFromFile(path);
+            ADD_FAILURE() << "loaded " << path.toStdString();
+        } catch (const vcl::EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file " + path);
+        }
+        EXPECT_EQ(memo.Lines().ToVector(), Lines{"kept"});
+    }
+}
+
+TEST_F(SynMemoTest, AFailedSaveLeavesTheOldFile)
+{
+    memo.Lines().Assign({"new"});
+    // A read-only file.
+    const QString readOnly = file("ro.txt");
+    write(readOnly, "old\r\n");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    // A file in a read-only folder (root may write there anyway; then skip it).
+    QDir(dir.path()).mkdir("locked");
+    const QString inLocked = file("locked/a.txt");
+    write(inLocked, "old\r\n");
+    QFile::setPermissions(file("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool folderLocks = !QFile(file("locked/probe")).open(QIODevice::WriteOnly);
+
+    std::vector<QString> paths{readOnly, file("nofolder/a.txt"), QString()};
+    if (folderLocks) paths.push_back(inLocked);
+    for (const QString& path : paths) {
+        try {
+            memo.Lines().SaveToFile(path);
+            ADD_FAILURE() << "saved " << path.toStdString();
+        } catch (const vcl::EFCreateError& e) {
+            EXPECT_EQ(e.Message(), "Cannot create file " + path);
+        }
+    }
+    EXPECT_EQ(read(readOnly), "old\r\n");
+    EXPECT_EQ(read(inLocked), "old\r\n");
+    EXPECT_EQ(read(file("nofolder/a.txt")), "<missing>");
+    QFile::setPermissions(file("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(SynMemoTest, LineOperationsLeaveTheModifiedFlag)
+{
+    auto& lines = memo.Lines();
+    lines.Assign({"a", "b"});
+    EXPECT_FALSE(memo.Modified());
+    lines.Put(0, "x");
+    lines.Insert(1, "y");
+    lines.Delete(2);
+    EXPECT_FALSE(memo.Modified());
+    type("z");
+    EXPECT_TRUE(memo.Modified());
+    lines.Assign({"c"});
+    EXPECT_TRUE(memo.Modified());
+    write(file("in.txt"), "d\r\n");
+    lines.LoadFromFile(file("in.txt"));
+    EXPECT_TRUE(memo.Modified());
+    memo.SetModified(false);
+    EXPECT_FALSE(memo.Modified());
+    lines.LoadFromFile(file("in.txt"));
+    EXPECT_FALSE(memo.Modified());
+}
+
+// --- caret and selection ----------------------------------------------------
+
+TEST_F(SynMemoTest, SelectionCountsEveryBreakAsTwo)
+{
+    // Loaded with LF breaks: the count is the same.
+    write(file("lf.txt"), "ab\ncd\n\nef");
+    memo.Lines().LoadFromFile(file("lf.txt"));
+    memo.SetSelStart(4); // a b CR LF |c
+    EXPECT_EQ(memo.CaretY(), 2);
+    EXPECT_EQ(memo.CaretX(), 1);
+    EXPECT_EQ(memo.SelStart(), 4);
+    EXPECT_EQ(memo.SelLength(), 0);
+    memo.SetSelStart(1);
+    memo.SetSelLength(5);
+    EXPECT_EQ(memo.SelText(), "b\r\ncd");
+    EXPECT_EQ(memo.SelStart(), 1);
+    EXPECT_EQ(memo.SelLength(), 5);
+    EXPECT_EQ(memo.CaretY(), 1); // the caret stays at the start
+    EXPECT_EQ(memo.CaretX(), 2);
+    memo.SetSelStart(0);
+    memo.SetSelLength(12);
+    EXPECT_EQ(memo.SelText(), "ab\r\ncd\r\n\r\nef");
+    memo.SetSelStart(10);
+    EXPECT_EQ(memo.CaretY(), 4);
+    EXPECT_EQ(memo.SelStart(), 10);
+}
+
+TEST_F(SynMemoTest, SelectionCountsCharactersNotBytes)
+{
+    memo.Lines().Assign({"\xB9\xE6\xEA\xB3", "\xF1\xF3"}); // ąćęł / ńó
+    memo.SetSelStart(2);
+    memo.SetSelLength(5);
+    EXPECT_EQ(memo.SelText(), "\xEA\xB3\r\n\xF1");
+    EXPECT_EQ(memo.CaretX(), 3);
+    memo.SetCaretXY(2, 2);
+    EXPECT_EQ(memo.SelStart(), 7);
+}
+
+TEST_F(SynMemoTest, SetSelTextReplacesAndLeavesTheCaretAfter)
+{
+    memo.Lines().Assign({"abc"});
+    memo.SetSelStart(1);
+    memo.SetSelLength(1);
+    memo.SetSelText("<b>x\r\ny</b>");
+    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"a<b>x", "y</b>c"}));
+    EXPECT_EQ(memo.CaretY(), 2);
+    EXPECT_EQ(memo.CaretX(), 6);
+    EXPECT_TRUE(memo.Modified());
+    memo.Undo();
+    EXPECT_EQ(memo.Lines().ToVector(), Lines{"abc"});
+    memo.Redo();
+    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"a<b>x", "y</b>c"}));
+    // Past the end of a line the text lands where the caret stands.
+    memo.SetCaretXY(9, 2);
+    EXPECT_EQ(memo.CaretX(), 9);
+    memo.SetSelText("z");
+    EXPECT_EQ(memo.Lines()[1], "y</b>c  z");
+}
+
+TEST_F(SynMemoTest, ClearSelectionDeletesOnlyASelection)
+{
+    memo.Lines().Assign({"abc"});
+    memo.SetSelStart(1);
+    memo.ClearSelection();
+    EXPECT_EQ(memo.Lines()[0], "abc");
+    memo.SetSelLength(1);
+    memo.ClearSelection();
+    EXPECT_EQ(memo.Lines()[0], "ac");
+}
+
+TEST_F(SynMemoTest, TypingIsUndoneAsOneGroup)
+{
+    type("a");
+    type("b");
+    type("c");
+    EXPECT_EQ(memo.Lines().ToVector(), Lines{"abc"});
+    memo.Undo();
+    EXPECT_EQ(memo.Lines().Count(), 1);
+    EXPECT_EQ(memo.Lines()[0], "");
+    EXPECT_FALSE(memo.Modified());
+    memo.Redo();
+    EXPECT_EQ(memo.Lines()[0], "abc");
+    EXPECT_TRUE(memo.Modified());
+}
+
+// --- characters CP-1250 lacks ------------------------------------------------
+
+TEST_F(SynMemoTest, TypedCharactersAreFittedToCp1250)
+{
+    struct Case {
+        QString typed;
+        std::string line;
+    } cases[] = {
+        {QString::fromUtf8("ж"), "?"},    {QString::fromUtf8("ñ"), "n"}, {QString::fromUtf8("ą"), "\xB9"},
+        {QString::fromUtf8("€"), "\x80"}, {QString(QChar(0xFEFF)), ""},  {QString::fromUtf8("😀"), "?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        memo.Lines().Clear();
+        type(c.typed);
+        EXPECT_EQ(hex(memo.Lines().Count() ? memo.Lines()[0] : std::string()), hex(c.line));
+        EXPECT_EQ(memo.text(), QString::fromStdU16String(win::AnsiToWide(c.line)));
+    }
+}
+
+TEST_F(SynMemoTest, PastedTextIsFittedAndItsBreaksBecomeLines)
+{
+    QApplication::clipboard()->setText(QString::fromUtf8("żółw ж\r\nñ"));
+    memo.PasteFromClipboard();
+    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"\xBF\xF3\xB3w ?", "n"}));
+    EXPECT_EQ(docText().find('\r'), std::string::npos);
+}
+
+TEST_F(SynMemoTest, OtherInsertionsAreFittedOnReturnToTheEventLoop)
+{
+    memo.SendScintilla(SB::SCI_REPLACESEL, "xжy\r\nz");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"x?y", "z"}));
+}
+
+TEST_F(SynMemoTest, AColumnBlockPastesBackAsAColumn)
+{
+    memo.Lines().Assign({"abcd", "efgh", "ijkl"});
+    memo.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONANCHOR, 1); // b
+    memo.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONCARET, 7);  // g (line 2)
+    EXPECT_EQ(memo.SelText(), "b\r\nf");
+    memo.CopyToClipboard();
+    memo.SetCaretXY(4, 2);
+    memo.PasteFromClipboard();
+    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"abcd", "efgbh", "ijkfl"}));
+}
+
+// --- status notifications ---------------------------------------------------
+
+TEST_F(SynMemoTest, StatusChangesAreReportedFromWithinTheEdit)
+{
+    std::vector<TSynStatusChanges> seen;
+    std::vector<bool> modifiedSeen;
+    memo.OnStatusChange = [&](TSynMemo* sender, TSynStatusChanges changes) {
+        EXPECT_EQ(sender, &memo);
+        seen.push_back(changes);
+        modifiedSeen.push_back(sender->Modified());
+    };
+    auto all = [&] {
+        TSynStatusChanges u = 0;
+        for (auto c : seen)
+            u |= c;
+        seen.clear();
+        return u;
+    };
+    memo.Lines().Assign({"ab", "cd"});
+    EXPECT_TRUE(all() & scAll);
+    type("x");
+    const TSynStatusChanges typed = all();
+    EXPECT_TRUE(typed & scModified);
+    EXPECT_TRUE(typed & scCaretX);
+    EXPECT_TRUE(modifiedSeen.back());
+    memo.SetCaretXY(1, 2);
+    EXPECT_EQ(all() & (scCaretX | scCaretY), scCaretX | scCaretY);
+    memo.SetCaretXY(3, 2);
+    EXPECT_EQ(all() & (scCaretX | scCaretY), scCaretX);
+    memo.SetModified(false);
+    EXPECT_TRUE(all() & scModified);
+    EXPECT_FALSE(modifiedSeen.back());
+    memo.SetSelStart(0);
+    memo.SetSelLength(2);
+    EXPECT_TRUE(all() & scSelection);
+    memo.SetCaretXY(2, 2);
+    all();
+    memo.Lines().Insert(0, "top"); // the caret's line moves down
+    EXPECT_TRUE(all() & scCaretY);
+    write(file("in.txt"), "a");
+    memo.Lines().LoadFromFile(file("in.txt"));
+    EXPECT_TRUE(all() & scAll);
+    memo.SetCaretXY(1, 1);
+    all();
+    memo.SetCaretXY(1, 1);
+    EXPECT_TRUE(seen.empty()); // nothing changed, nothing reported
+}
+
+// --- editing behaviour ------------------------------------------------------
+
+TEST_F(SynMemoTest, TrailingBlanksGoWhenTheCaretLeavesTheEditedLine)
+{
+    type("ab  ");
+    EXPECT_EQ(memo.Lines()[0], "ab  "); // still on the line
+    type("\r", Qt::Key_Return);
+    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"ab", ""}));
+    memo.Undo();
+    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"ab  ", ""}));
+}
+
+TEST_F(SynMemoTest, AutoIndentAndSmartTabs)
+{
+    memo.Lines().Assign({"    abc def  ghi"});
+    memo.SetCaretXY(17, 1);
+    type("\r", Qt::Key_Return);
+    EXPECT_EQ(memo.CaretX(), 5); // indented as the line above
+    type("\t", Qt::Key_Tab);
+    EXPECT_EQ(memo.CaretX(), 9); // under "def"
+    type("\t", Qt::Key_Tab);
+    EXPECT_EQ(memo.CaretX(), 14); // under "ghi"
+    type("x");
+    EXPECT_EQ(memo.Lines()[1], std::string(13, ' ') + "x");
+    EXPECT_EQ(memo.Lines()[1].find('\t'), std::string::npos);
+}
+
+// --- settings ---------------------------------------------------------------
+
+TEST_F(SynMemoTest, SettingsOfANewEditor)
+{
+    auto sci = [&](unsigned msg, unsigned long w = 0) { return memo.SendScintilla(msg, w); };
+    EXPECT_EQ(sci(SB::SCI_GETTABWIDTH), 8);
+    EXPECT_EQ(sci(SB::SCI_GETUSETABS), 0);
+    EXPECT_EQ(sci(SB::SCI_GETBACKSPACEUNINDENTS), 1);
+    EXPECT_TRUE(memo.autoIndent());
+    EXPECT_FALSE(memo.overwriteMode());
+    EXPECT_EQ(sci(SB::SCI_GETEDGEMODE), SB::EDGE_LINE);
+    EXPECT_EQ(sci(SB::SCI_GETEDGECOLUMN), 80);
+    EXPECT_EQ(memo.edgeColor(), QApplication::palette().color(QPalette::Light));
+    EXPECT_EQ(sci(SB::SCI_GETMARGINWIDTHN, 0), 30);
+    EXPECT_EQ(sci(SB::SCI_GETMARGINTYPEN, 0), SB::SC_MARGIN_COLOUR);
+    EXPECT_EQ(memo.marginBackgroundColor(0), QApplication::palette().color(QPalette::Button));
+    for (int m = 1; m < 5; ++m)
+        EXPECT_EQ(sci(SB::SCI_GETMARGINWIDTHN, m), 0) << m;
+    const long charWidth = memo.SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "W");
+    EXPECT_EQ(sci(SB::SCI_GETSCROLLWIDTH), TSynMemo::kMaxLeftChar * charWidth);
+    EXPECT_EQ(TSynMemo::kMaxLeftChar, 2048);
+    EXPECT_EQ(sci(SB::SCI_GETHSCROLLBAR), 1);
+    EXPECT_EQ(sci(SB::SCI_GETVSCROLLBAR), 1);
+    EXPECT_EQ(sci(SB::SCI_GETVIRTUALSPACEOPTIONS), SB::SCVS_RECTANGULARSELECTION | SB::SCVS_USERACCESSIBLE);
+    EXPECT_EQ(sci(SB::SCI_GETEOLMODE), SB::SC_EOL_LF);
+    EXPECT_TRUE(memo.viewport()->acceptDrops());
+    EXPECT_EQ(memo.font().family(), "Courier New");
+    EXPECT_EQ(memo.font().pointSize(), 10);
+    EXPECT_EQ(QFontInfo(QFont("Courier New", 10)).fixedPitch(), true);
+    EXPECT_TRUE(memo.Hint().isEmpty());
+    EXPECT_TRUE(memo.toolTip().isEmpty());
+}
+
+TEST_F(SynMemoTest, AltDragMakesAColumnBlock)
+{
+    memo.Lines().Assign({"abcdef", "ghijkl", "mnopqr"});
+    memo.resize(400, 200);
+    memo.show();
+    QCoreApplication::processEvents();
+    auto point = [&](long pos) {
+        return QPointF(memo.SendScintilla(SB::SCI_POINTXFROMPOSITION, 0, pos),
+                       memo.SendScintilla(SB::SCI_POINTYFROMPOSITION, 0, pos) + 3);
+    };
+    auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, memo.viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::AltModifier);
+        QApplication::sendEvent(memo.viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, point(1), Qt::LeftButton);
+    mouse(QEvent::MouseMove, point(17), Qt::LeftButton); // "p" on line 3
+    mouse(QEvent::MouseButtonRelease, point(17), Qt::NoButton);
+    EXPECT_TRUE(memo.SendScintilla(SB::SCI_SELECTIONISRECTANGLE));
+    EXPECT_EQ(memo.SelText(), "bc\r\nhi\r\nno");
+}
+
+TEST_F(SynMemoTest, TheTabKeyEditsTheText)
+{
+    QWidget window;
+    auto* m = new TSynMemo(&window);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    m->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QApplication::sendEvent(m, &tab);
+    EXPECT_EQ(m->Lines().ToVector(), Lines{std::string(8, ' ')});
+}
+
+TEST_F(SynMemoTest, EachEditorGetsItsOwnLexer)
+{
+    TSynHTMLSyn html;
+    TSynMemo other;
+    memo.SetHighlighter(&html);
+    other.SetHighlighter(&html);
+    ASSERT_NE(memo.lexer(), nullptr);
+    ASSERT_NE(other.lexer(), nullptr);
+    EXPECT_NE(memo.lexer(), other.lexer());
+    EXPECT_EQ(memo.Highlighter(), &html);
+    EXPECT_EQ(memo.lexer()->font(0).family(), "Courier New");
+    memo.SetHighlighter(nullptr);
+    EXPECT_EQ(memo.lexer(), nullptr);
+    EXPECT_EQ(memo.Highlighter(), nullptr);
+    EXPECT_NE(other.lexer(), nullptr);
+    EXPECT_EQ(memo.font().family(), "Courier New");
+}
+
+} // namespace
