@@ -2,6 +2,11 @@
 
 #include "Unicode.h"
 
+#include "platform/vcl/Errors.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <algorithm>
 #include <cstring>
 
@@ -138,6 +143,26 @@ void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, con
 void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink)
 {
     write(lines, kind, sink);
+}
+
+void WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind)
+{
+    const QFileInfo info(path);
+    // A read-only file is not replaced, although its folder would allow it.
+    if (path.isEmpty() || info.isDir() ||
+        (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))))
+        throw vcl::EFCreateError(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw vcl::EFCreateError(path);
+    bool ok = true;
+    WriteDocument(lines, kind, [&](std::string_view chunk) {
+        if (ok) ok = file.write(chunk.data(), static_cast<qint64>(chunk.size())) == static_cast<qint64>(chunk.size());
+    });
+    if (!ok) {
+        file.cancelWriting();
+        throw vcl::EFCreateError(path);
+    }
+    if (!file.commit()) throw vcl::EFCreateError(path);
 }
 
 QString ReplacedCharactersWarning(std::size_t replaced, int firstLine)

@@ -46,6 +46,13 @@ using ByteSink = std::function<void(std::string_view chunk)>;
 void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, const ByteSink& sink);
 void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink);
 
+// Writes the document's file bytes to `path` in one step: they go to a
+// temporary file in the same folder, which replaces the target (keeping its
+// permissions) only when complete. A missing, read-only or unwritable target,
+// or a write that fails, raises vcl::EFCreateError("Cannot create file %s") and
+// leaves the old file as it was.
+void WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind);
+
 // The warning after a UTF-8 decode that replaced characters; `firstLine` 0-based.
 QString ReplacedCharactersWarning(std::size_t replaced, int firstLine);
 
