@@ -84,7 +84,12 @@ void BM_ReadingRoadComposed(benchmark::State& state)
 void BM_DecodeLinesUtf8(benchmark::State& state)
 {
     const auto& lines = polishUtf8Lines();
-    for (auto _ : state) benchmark::DoNotOptimize(codec::DecodeLines(lines, ckUtf8));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> raw = lines;  // the raw lines a load reads, taken over by the decode
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(codec::DecodeLines(std::move(raw), ckUtf8));
+    }
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
 }
 

@@ -81,35 +81,29 @@ void write(const std::vector<Line>& lines, TCharsetKind kind, const ByteSink& si
 
 }  // namespace
 
-DecodedText DecodeLines(const std::vector<std::string>& raw, int workingEncoding)
+DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding)
 {
     DecodedText text;
-    text.lines.reserve(raw.size());
-    // Each line is converted into one scratch buffer (no road makes a line
-    // longer) and then copied into a string of its exact length.
-    std::size_t longest = 0;
-    for (const auto& l : raw) longest = std::max(longest, l.size());
-    std::string scratch(longest, '\0');
-    char* const buffer = scratch.data();
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const std::string& line = raw[i];
-        switch (workingEncoding) {
-        case ckUtf8: {
+    if (workingEncoding == ckUtf8) {
+        // Each line is decoded into one scratch buffer (the road never makes a
+        // line longer) and copied back over itself: no allocation per line.
+        std::size_t longest = 0;
+        for (const auto& l : raw) longest = std::max(longest, l.size());
+        std::string scratch(longest, '\0');
+        char* const buffer = scratch.data();
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            std::string& line = raw[i];
             const std::size_t before = text.replaced;
-            const char* end = Utf8ToAnsi(line, buffer, &text.replaced);
-            text.lines.emplace_back(buffer, static_cast<std::size_t>(end - buffer));
+            const std::size_t n = static_cast<std::size_t>(Utf8ToAnsi(line, buffer, &text.replaced) - buffer);
+            if (n) std::memcpy(line.data(), buffer, n);
+            line.resize(n);
             if (text.replaced != before && text.firstReplacedLine < 0) text.firstReplacedLine = static_cast<int>(i);
-            break;
         }
-        case ckIso88592:
-        case ckCp1250:  // IsoToCp1250Replace gives what IsoToCp1250 gives
-            charset::IsoToCp1250(line.data(), line.size(), buffer);
-            text.lines.emplace_back(buffer, line.size());
-            break;
-        default:
-            text.lines.push_back(line);
-        }
+    } else if (workingEncoding == ckIso88592 || workingEncoding == ckCp1250) {
+        // IsoToCp1250Replace gives what IsoToCp1250 gives; both map in place.
+        for (std::string& line : raw) charset::IsoToCp1250(line.data(), line.size(), line.data());
     }
+    text.lines = std::move(raw);
     return text;
 }
 

@@ -24,7 +24,7 @@ struct DecodedText {
 // Every line by the working encoding: 0 the UTF-8 reading road, 1 IsoToCp1250,
 // 2 IsoToCp1250Replace; any other index leaves the lines as they are. Line i of
 // the result comes from line i of the input.
-DecodedText DecodeLines(const std::vector<std::string>& raw, int workingEncoding);
+DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding);
 
 // The working encoding a decode after a load takes from the document's name:
 // "UTF-8" 0, "ISO-8859-2" 1, "CP-1250" and "Nieznany" 2; none for any other.

@@ -40,19 +40,18 @@ void writeDocument(synedit::TSynMemo* memo, const QString& path, std::optional<T
 
 // ---- Decoding and reopening ----------------------------------------------------
 
-void TForm1::DecodeLoadedText()
+void TForm1::DecodeLoadedText(std::vector<std::string> raw, synedit::TLineBreak lineBreak)
 {
-    btnWykryjClick(this);
+    // The detection of btnWykryjClick, on the lines as they stand in the file.
+    DetectCharset(charset::FindCharsetLine(raw));
     if (auto index = codec::DecodeIndexFromName(Bar->PanelText(2))) ComboBox1->setCurrentIndex(*index);
-    DecodeActiveLines();
+    DecodeIntoActive(std::move(raw), lineBreak);
 }
 
-void TForm1::DecodeActiveLines()
+void TForm1::DecodeIntoActive(std::vector<std::string> raw, synedit::TLineBreak lineBreak)
 {
-    synedit::TSynMemo* memo = ActiveMemo();
-    const int working = ComboBox1->currentIndex();
-    const codec::DecodedText text = codec::DecodeLines(memo->Lines().ToVector(), working);
-    memo->Lines().Assign(text.lines);
+    const codec::DecodedText text = codec::DecodeLines(std::move(raw), ComboBox1->currentIndex());
+    ActiveMemo()->Lines().AssignLoaded(text.lines, lineBreak);
     // Characters CP-1250 lacks are not lost unknowingly.
     if (text.replaced)
         vcl::MessageDlg(codec::ReplacedCharactersWarning(text.replaced, text.firstReplacedLine), vcl::mtWarning,
@@ -90,9 +89,11 @@ void TForm1::ReopenAs()
     // The document's own file, whatever another document left in panel 3.
     const QString path = memo->Hint();
     Bar->SetPanelText(3, path);
-    memo->Lines().LoadFromFile(path);
+    // The raw load; the document keeps its text when the file cannot be read.
+    synedit::TLineBreak lineBreak = synedit::TLineBreak::CRLF;
+    std::vector<std::string> raw = synedit::TSynEditStringList::ReadFile(path, lineBreak);
     if (auto index = codec::ReopenIndexFromName(Bar->PanelText(2))) ComboBox1->setCurrentIndex(*index);
-    DecodeActiveLines();
+    DecodeIntoActive(std::move(raw), lineBreak);
 }
 
 void TForm1::FollowActiveEncoding()

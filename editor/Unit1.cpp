@@ -277,9 +277,12 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
     commands::attachEditor(*this, memo);
     memo->OnStatusChange = [this](synedit::TSynMemo* m, synedit::TSynStatusChanges c) { MemoStatusChange(m, c); };
     memo->viewport()->installEventFilter(this);
+    // The raw load: the file's lines enter the document once, decoded.
+    std::vector<std::string> raw;
+    synedit::TLineBreak lineBreak = synedit::TLineBreak::CRLF;
     if (!fileName.isEmpty()) {
         try {
-            memo->Lines().LoadFromFile(fileName);
+            raw = synedit::TSynEditStringList::ReadFile(fileName, lineBreak);
         } catch (...) {
             // A failed load leaves no empty tab behind.
             PC->FreePage(tab);
@@ -289,8 +292,12 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
     }
     PC->SetActivePage(tab);
     if (QFileInfo(fileName).isFile()) {
-        DecodeLoadedText();
+        // The highlighter is given before the decoded text enters the document:
+        // the same end state, without styling the whole text at once.
         memo->SetHighlighter(HTMLSyn);
+        DecodeLoadedText(std::move(raw), lineBreak);
+    } else if (!fileName.isEmpty()) {
+        memo->Lines().AssignLoaded(raw, lineBreak);  // read, but not a regular file: not decoded
     }
 }
 
@@ -378,8 +385,11 @@ void TForm1::btnWykryjClick(QObject*)
 {
     synedit::TSynMemo* memo = ActiveMemo();
     if (!memo) return;
-    const auto found =
-        charset::FindCharsetLine(memo->Lines().Count(), [memo](int i) { return memo->Lines().Get(i); });
+    DetectCharset(charset::FindCharsetLine(memo->Lines().Count(), [memo](int i) { return memo->Lines().Get(i); }));
+}
+
+void TForm1::DetectCharset(const std::optional<charset::CharsetLine>& found)
+{
     if (found) {
         Label2->setText(QString::fromLatin1(found->lowered.data(), static_cast<qsizetype>(found->lowered.size())));
         Label3->setText(QString::number(found->index));

@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the editor: one tab per document, the status bar, the
 // hidden controls that carry the encoding state, and the commands.
+#include "Charset.h"
 #include "platform/synedit/SynMemo.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -182,12 +183,16 @@ public:
     int ReopenChoice() const { return FReopenChoice; }
 
 private:
-    void DecodeLoadedText();
+    // Step 8 of OpenDocumentTab on the raw lines that the load read.
+    void DecodeLoadedText(std::vector<std::string> raw, synedit::TLineBreak lineBreak);
     void ReopenAs();
     void Reopen(int kind);
-    // Converts the active document's lines from the working encoding in one step,
-    // and warns when the UTF-8 road replaced characters.
-    void DecodeActiveLines();
+    // The detection's result applied to the charset line state and the names.
+    void DetectCharset(const std::optional<charset::CharsetLine>& found);
+    // The raw lines converted from the working encoding become the active
+    // document's lines in one step; a warning when the UTF-8 road replaced
+    // characters.
+    void DecodeIntoActive(std::vector<std::string> raw, synedit::TLineBreak lineBreak);
     // The working encoding follows the active document's encoding name.
     void FollowActiveEncoding();
     // Saves the active document to `path` with its final content written once:
