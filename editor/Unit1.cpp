@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
+#include "Charset.h"
 #include "ImageLists.h"
 #include "MainMenu.h"
 #include "platform/vcl/Application.h"
+#include "platform/synedit/SynHighlighterHTML.h"
 #include "platform/vcl/Errors.h"
 
 #include <QApplication>
@@ -119,6 +121,8 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);
+    HTMLSyn = new synedit::TSynHTMLSyn(this);
+    HTMLSyn->setObjectName(QStringLiteral("HTMLSyn"));
     commands::buildCommandSurfaces(*this);
 
     const std::vector<ui::FileFilter> openFilter = {
@@ -232,6 +236,9 @@ void TForm1::CenterOnDesktop()
 
 void TForm1::FormClose(QObject*)
 {
+    // Cancel in a save question keeps the window open with its documents.
+    FCloseRefused = !CloseAllDocuments();
+    if (FCloseRefused) return;
     setAcceptDrops(false);
     // A settings file that cannot be written is reported; the program still ends.
     vcl::Application().Dispatch([this] { SaveWindowBounds(); });
@@ -239,7 +246,7 @@ void TForm1::FormClose(QObject*)
 
 void TForm1::closeEvent(QCloseEvent* e)
 {
-    if (!vcl::Application().Dispatch([this] { FormClose(this); })) {
+    if (!vcl::Application().Dispatch([this] { FormClose(this); }) || FCloseRefused) {
         e->ignore();
         return;
     }
@@ -270,9 +277,12 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
     commands::attachEditor(*this, memo);
     memo->OnStatusChange = [this](synedit::TSynMemo* m, synedit::TSynStatusChanges c) { MemoStatusChange(m, c); };
     memo->viewport()->installEventFilter(this);
+    // The raw load: the file's lines enter the document once, decoded.
+    std::vector<std::string> raw;
+    synedit::TLineBreak lineBreak = synedit::TLineBreak::CRLF;
     if (!fileName.isEmpty()) {
         try {
-            memo->Lines().LoadFromFile(fileName);
+            raw = synedit::TSynEditStringList::ReadFile(fileName, lineBreak);
         } catch (...) {
             // A failed load leaves no empty tab behind.
             PC->FreePage(tab);
@@ -282,8 +292,12 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
     }
     PC->SetActivePage(tab);
     if (QFileInfo(fileName).isFile()) {
-        // Decoding of the loaded text comes here.
-        btnWykryjClick(this);
+        // The highlighter is given before the decoded text enters the document:
+        // the same end state, without styling the whole text at once.
+        memo->SetHighlighter(HTMLSyn);
+        DecodeLoadedText(std::move(raw), lineBreak);
+    } else if (!fileName.isEmpty()) {
+        memo->Lines().AssignLoaded(raw, lineBreak);  // read, but not a regular file: not decoded
     }
 }
 
@@ -340,6 +354,7 @@ void TForm1::ShowActiveDocument()
     Bar->SetPanelText(3, memo->Hint());
     Bar->SetPanelText(2, ActiveTab()->Hint());
     SetTitle(ActiveTab()->Caption());
+    FollowActiveEncoding();
 }
 
 void TForm1::SetTitle(const QString& title)
@@ -370,20 +385,18 @@ void TForm1::btnWykryjClick(QObject*)
 {
     synedit::TSynMemo* memo = ActiveMemo();
     if (!memo) return;
-    const int n = memo->Lines().Count();
-    bool found = false;
-    for (int i = 0; i < n && !found; ++i) {
-        std::string line = memo->Lines().Get(i);
-        for (char& c : line)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        if (line.find("charset") != std::string::npos) {
-            Label2->setText(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
-            Label3->setText(QString::number(i));
-            ApplyCharsetLine();
-            found = true;
-        }
+    DetectCharset(charset::FindCharsetLine(memo->Lines().Count(), [memo](int i) { return memo->Lines().Get(i); }));
+}
+
+void TForm1::DetectCharset(const std::optional<charset::CharsetLine>& found)
+{
+    if (found) {
+        Label2->setText(QString::fromLatin1(found->lowered.data(), static_cast<qsizetype>(found->lowered.size())));
+        Label3->setText(QString::number(found->index));
+        ApplyCharsetLine();
+    } else {
+        Label3->setText(QStringLiteral("00"));
     }
-    if (!found) Label3->setText(QStringLiteral("00"));
     if (ActiveTab()->Hint().isEmpty()) {
         ActiveTab()->SetHint(QStringLiteral("Nieznany"));
         Bar->SetPanelText(2, QStringLiteral("Nieznany"));
@@ -392,14 +405,10 @@ void TForm1::btnWykryjClick(QObject*)
 
 void TForm1::ApplyCharsetLine()
 {
-    const QString text = Label2->text();
-    auto set = [this](const QString& name) {
-        ActiveTab()->SetHint(name);
-        Bar->SetPanelText(2, name);
-    };
-    if (text.contains(QLatin1String("charset=win"))) set(QStringLiteral("CP-1250"));
-    if (text.contains(QLatin1String("charset=iso-8859-2"))) set(QStringLiteral("ISO-8859-2"));
-    if (text.contains(QLatin1String("charset=utf-8"))) set(QStringLiteral("UTF-8"));
+    if (auto kind = charset::DeclaredCharset(Label2->text().toLatin1().toStdString())) {
+        ActiveTab()->SetHint(charset::Name(*kind));
+        Bar->SetPanelText(2, charset::Name(*kind));
+    }
 }
 
 // ---- Edit commands -----------------------------------------------------------

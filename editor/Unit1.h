@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the editor: one tab per document, the status bar, the
 // hidden controls that carry the encoding state, and the commands.
+#include "Charset.h"
 #include "platform/synedit/SynMemo.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 class QMenuBar;
@@ -158,6 +160,55 @@ private:
     // at the caret); the wrapped text stays selected.
     void InsertTag(const std::string& Open, const std::string& Close);
     // ---- end of command surfaces ----
+
+    // ---- Decoding, reopening, writing, saving and closing (DocumentCommands.cpp) ----
+public:
+    // The highlighter of every document loaded from a file.
+    synedit::TSynCustomHighlighter* HTMLSyn = nullptr;
+    void SUBmnuUTF8Click(QObject* Sender);
+    void SubmnuISOClick(QObject* Sender);
+    void SubmnuWinClick(QObject* Sender);
+    void mnuZapisClick(QObject* Sender);
+    void mnuZapisJakoClick(QObject* Sender);
+    void mnuZamknijClick(QObject* Sender);
+    void mnuZamykaAllClick(QObject* Sender);
+    // The active document written to its path in the working encoding, or in
+    // the encoding its tab's name selects; nothing when there is no row.
+    void WriteInWorkingEncoding();
+    void WriteInTabEncoding();
+    void SaveMemoAs(synedit::TSynMemo* memo, const QString& path);
+    // False when the user cancelled the save dialog.
+    bool SaveTabForClose(int index);
+    // The reopen item that carries the check mark (ckUtf8, ckIso88592, ckCp1250).
+    int ReopenChoice() const { return FReopenChoice; }
+
+private:
+    // Step 8 of OpenDocumentTab on the raw lines that the load read.
+    void DecodeLoadedText(std::vector<std::string> raw, synedit::TLineBreak lineBreak);
+    void ReopenAs();
+    void Reopen(int kind);
+    // The detection's result applied to the charset line state and the names.
+    void DetectCharset(const std::optional<charset::CharsetLine>& found);
+    // The raw lines converted from the working encoding become the active
+    // document's lines in one step; a warning when the UTF-8 road replaced
+    // characters.
+    void DecodeIntoActive(std::vector<std::string> raw, synedit::TLineBreak lineBreak);
+    // The working encoding follows the active document's encoding name.
+    void FollowActiveEncoding();
+    // Saves the active document to `path` with its final content written once:
+    // the tab's encoding (when asked and its name selects a row), else the
+    // working encoding, else the editor control's own write.
+    void WriteActiveDocument(const QString& path, bool tabEncoding);
+    // "Zapisz" of the active document; false when the user cancelled.
+    bool SaveActive();
+    // The save question for the active document: mrYes, mrNo or mrCancel.
+    int AskToSave();
+    // Closes every document; false when the user stopped it with Cancel.
+    bool CloseAllDocuments();
+    void CloseActiveTab();
+    std::optional<QString> AskSavePath();
+    int FReopenChoice = 0;
+    bool FCloseRefused = false;
 };
 
 // The text after the last folder separator (the whole name when it has none).

@@ -872,6 +872,46 @@ void TSynEditStringList::LoadFromFile(const QString& path)
     lineBreak_ = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
 }
 
+std::vector<std::string> TSynEditStringList::ReadFile(const QString& path, TLineBreak& lineBreak)
+{
+    if (QFileInfo(path).isDir()) throw vcl::EFOpenError(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw vcl::EFOpenError(path);
+    const QByteArray raw = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw vcl::EFOpenError(path);
+    file.close();
+
+    std::vector<std::string> lines;
+    bool hasCR = false, hasLF = false;
+    const char* p = raw.constData();
+    const std::size_t n = static_cast<std::size_t>(raw.size());
+    lines.reserve(static_cast<std::size_t>(raw.count('\n') + raw.count('\r')) + 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n') continue;
+        lines.emplace_back(p + start, i - start);
+        if (p[i] == '\r') {
+            hasCR = true;
+            if (i + 1 < n && p[i + 1] == '\n') {
+                hasLF = true;
+                ++i;
+            }
+        } else {
+            hasLF = true;
+        }
+        start = i + 1;
+    }
+    if (start < n) lines.emplace_back(p + start, n - start);  // the last line had no break
+    lineBreak = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
+    return lines;
+}
+
+void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLineBreak lineBreak)
+{
+    Assign(lines);
+    lineBreak_ = lineBreak;
+}
+
 void TSynEditStringList::SaveToFile(const QString& path) const
 {
     // A read-only file is not replaced, although its folder would allow it.

@@ -53,7 +53,10 @@ class DesktopDialogs final : public DialogService {
 public:
     Button messageBox(QWidget* parent, const MessageBoxRequest& r) override
     {
-        QMessageBox box(toQt(r.icon), r.caption, r.text, QMessageBox::NoButton, parent);
+        // A CR alone (as in the platform's message texts) is a line break too.
+        QString text = r.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox box(toQt(r.icon), r.caption, text, QMessageBox::NoButton, parent);
         std::vector<std::pair<QAbstractButton*, Button>> map;
         for (Button b : r.buttons) {
             QPushButton* pb = box.addButton(textOf(b), roleOf(b));

@@ -1,0 +1,111 @@
+// Opening a 20 MiB UTF-8 HTML document with Polish text into a tab of the main
+// window (raw load, charset detection, decoding from UTF-8, shown with the
+// HTML lexer) against a bare QScintilla editor given the same text with setText
+// and QScintilla's HTML lexer. Run with QT_QPA_PLATFORM=offscreen.
+#include "Unit1.h"
+
+#include "platform/vcl/Application.h"
+
+#include <Qsci/qscilexerhtml.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// HTML paragraphs of Polish words in UTF-8 under a charset=utf-8 declaration.
+std::string polishHtml(std::size_t size)
+{
+    const std::vector<std::string> words = {
+        "i", "w", "na", "się", "nie", "że", "jest", "jak", "przez", "był", "może", "również", "między",
+        "dzień", "ludzi", "można", "będzie", "został", "świat", "życie", "człowiek", "wiadomość", "Łódź",
+        "Kraków", "Gdańsk", "Poznań", "książka", "język", "ręka", "głowa", "słowo", "pięć", "tysiąc",
+        "<b>", "</b>", "<a href=\"strona.htm\">", "</a>", "zażółć", "gęślą", "jaźń", "dom", "praca"};
+    std::string out = "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                      "<title>Tekst</title>\r\n</head>\r\n<body>\r\n";
+    unsigned seed = 2024;
+    std::size_t lineStart = out.size();
+    out += "<p>";
+    while (out.size() < size - 64) {
+        seed = seed * 1103515245u + 12345u;
+        out += words[(seed >> 16) % words.size()];
+        if (out.size() - lineStart > 50 + (seed >> 8) % 50) {
+            out += "</p>\r\n<p>";
+            lineStart = out.size() - 3;
+        } else {
+            out += ' ';
+        }
+    }
+    out += "</p>\r\n</body>\r\n</html>\r\n";
+    return out;
+}
+
+double ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("polish.htm");
+    const std::string bytes = polishHtml(20u << 20);
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::vector<double> ours, bare;
+    for (int run = 0; run < runs; ++run) {
+        {
+            QsciScintilla editor;
+            editor.setUtf8(true);
+            editor.setLexer(new QsciLexerHTML(&editor));
+            editor.resize(800, 600);
+            editor.show();
+            QCoreApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            // The peer takes the text as a program holding it already decoded would.
+            editor.setText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            editor.repaint();
+            QCoreApplication::processEvents();
+            bare.push_back(ms(t));
+        }
+        {
+            TForm1 form(dir.filePath(QStringLiteral("Quorvel")));
+            vcl::Application().MainForm = &form;
+            form.resize(800, 600);
+            form.show();
+            QCoreApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            form.OpenDocumentTab(QStringLiteral("polish.htm"), path);
+            form.ActiveMemo()->repaint();
+            QCoreApplication::processEvents();
+            ours.push_back(ms(t));
+            if (run == 0)
+                std::printf("lines: %d, encoding %s, working %d\n", form.ActiveMemo()->Lines().Count(),
+                            qPrintable(form.ActiveTab()->Hint()), form.ComboBox1->currentIndex());
+            vcl::Application().MainForm = nullptr;
+        }
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(bare.begin(), bare.end());
+    const double o = ours[ours.size() / 2], b = bare[bare.size() / 2];
+    std::printf("file: %zu bytes, %d runs, medians\n", bytes.size(), runs);
+    std::printf("Quorvel OpenDocumentTab (load, detect, decode, HTML lexer) + paint: %8.1f ms\n", o);
+    std::printf("QsciScintilla setText with the HTML lexer + paint:               %8.1f ms\n", b);
+    std::printf("ratio: %.2f (goal <= 1.5)\n", o / b);
+    return 0;
+}

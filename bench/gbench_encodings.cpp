@@ -1,0 +1,158 @@
+// In-process throughput of the editor's conversions on Polish text.
+#include "editor/Charset.h"
+#include "editor/DocumentCodec.h"
+#include "editor/Unicode.h"
+
+#include "platform/win/CodePage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lines of Polish prose in UTF-8, about `bytes` long in all.
+const std::vector<std::string>& polishUtf8Lines()
+{
+    static const std::vector<std::string> lines = [] {
+        const char* words[] = {"i", "w", "na", "się", "nie", "że", "jest", "jak", "przez", "był", "może",
+                               "zażółć", "gęślą", "jaźń", "źdźbło", "łódź", "żółw", "ściana", "źródło",
+                               "książka", "język", "człowiek", "społeczeństwo", "Łódź", "Kraków", "Gdańsk",
+                               "Świętokrzyskie", "Żywiec", "wiadomość", "odpowiedź", "dom", "okno", "praca"};
+        std::mt19937 rng(1250);
+        std::uniform_int_distribution<int> pick(0, std::size(words) - 1), count(6, 16);
+        std::vector<std::string> out;
+        std::size_t total = 0;
+        while (total < (4u << 20)) {
+            std::string line;
+            for (int n = count(rng), i = 0; i < n; ++i) {
+                if (i) line += ' ';
+                line += words[pick(rng)];
+            }
+            line += '.';
+            total += line.size() + 1;
+            out.push_back(std::move(line));
+        }
+        return out;
+    }();
+    return lines;
+}
+
+std::size_t totalBytes(const std::vector<std::string>& lines)
+{
+    std::size_t n = 0;
+    for (const auto& l : lines) n += l.size() + 1;
+    return n;
+}
+
+const std::vector<std::string>& cp1250Lines()
+{
+    static const std::vector<std::string> lines = codec::DecodeLines(polishUtf8Lines(), ckUtf8).lines;
+    return lines;
+}
+
+void BM_Utf8ToWideText(benchmark::State& state)
+{
+    const auto& lines = polishUtf8Lines();
+    for (auto _ : state)
+        for (const auto& l : lines) benchmark::DoNotOptimize(Utf8ToWideText(l));
+    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
+}
+
+void BM_ReadingRoad(benchmark::State& state)
+{
+    const auto& lines = polishUtf8Lines();
+    std::string out(totalBytes(lines), '\0');
+    for (auto _ : state) {
+        char* o = out.data();
+        for (const auto& l : lines) o = Utf8ToAnsi(l, o);
+        benchmark::DoNotOptimize(o);
+    }
+    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
+}
+
+void BM_ReadingRoadComposed(benchmark::State& state)
+{
+    const auto& lines = polishUtf8Lines();
+    for (auto _ : state)
+        for (const auto& l : lines) benchmark::DoNotOptimize(win::WideToAnsi(Utf8ToWideText(l)));
+    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
+}
+
+void BM_DecodeLinesUtf8(benchmark::State& state)
+{
+    const auto& lines = polishUtf8Lines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> raw = lines;  // the raw lines a load reads, taken over by the decode
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(codec::DecodeLines(std::move(raw), ckUtf8));
+    }
+    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
+}
+
+void BM_WideTextToUtf8(benchmark::State& state)
+{
+    std::vector<std::u16string> wide;
+    for (const auto& l : polishUtf8Lines()) wide.push_back(Utf8ToWideText(l));
+    for (auto _ : state)
+        for (const auto& w : wide) benchmark::DoNotOptimize(WideTextToUtf8(w));
+    state.SetBytesProcessed(state.iterations() * totalBytes(cp1250Lines()));
+}
+
+void BM_WritingRoad(benchmark::State& state)
+{
+    const auto& lines = cp1250Lines();
+    std::string out(3 * totalBytes(lines), '\0');
+    for (auto _ : state) {
+        char* o = out.data();
+        for (const auto& l : lines) o = AnsiToUtf8(l, o);
+        benchmark::DoNotOptimize(o);
+    }
+    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
+}
+
+void BM_EncodeDocumentUtf8(benchmark::State& state)
+{
+    const auto& lines = cp1250Lines();
+    for (auto _ : state) benchmark::DoNotOptimize(codec::EncodeDocument(lines, ckUtf8));
+    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
+}
+
+void BM_IsoToCp1250(benchmark::State& state)
+{
+    std::vector<std::string> iso;
+    for (const auto& l : cp1250Lines()) iso.push_back(charset::Cp1250ToIso(l));
+    std::string out(totalBytes(iso), '\0');
+    for (auto _ : state) {
+        char* o = out.data();
+        for (const auto& l : iso) {
+            charset::IsoToCp1250(l.data(), l.size(), o);
+            o += l.size();
+        }
+        benchmark::DoNotOptimize(o);
+    }
+    state.SetBytesProcessed(state.iterations() * totalBytes(iso));
+}
+
+void BM_FindCharsetLine(benchmark::State& state)
+{
+    const auto& lines = cp1250Lines();
+    for (auto _ : state) benchmark::DoNotOptimize(charset::FindCharsetLine(lines));
+    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Utf8ToWideText);
+BENCHMARK(BM_ReadingRoad);
+BENCHMARK(BM_ReadingRoadComposed);
+BENCHMARK(BM_DecodeLinesUtf8);
+BENCHMARK(BM_WideTextToUtf8);
+BENCHMARK(BM_WritingRoad);
+BENCHMARK(BM_EncodeDocumentUtf8);
+BENCHMARK(BM_IsoToCp1250);
+BENCHMARK(BM_FindCharsetLine);
+BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Times the editor's encoding roads beside their peers on the same bytes, in a
+# tmpfs folder, after checking with cmp that both give the same output:
+#   (a) UTF-8 reading road on 64 MiB of Polish text   vs iconv -f UTF-8 -t CP1250  (goal: 5x faster)
+#   (b) IsoToCp1250 on 64 MiB                          vs LC_ALL=C tr, same map     (goal: at least as fast)
+#   (c) saving 20 MiB in UTF-8 (CP-1250 lines, CR LF)  vs iconv -f CP1250 -t UTF-8  (goal: 3x faster)
+# Usage: bench/run_encodings.sh [runs]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-15}"
+bin="$root/build/bench/bench_encodings"
+[ -x "$bin" ] || "$root/scripts/build" bench_encodings >/dev/null
+data="$(mktemp -d /dev/shm/quorvel-enc.XXXXXX)"
+trap 'rm -rf "$data"' EXIT
+cd "$data"
+
+echo "making data in $data ..."
+python3 "$root/bench/make_polish_text.py" $((64 << 20)) >utf8.txt
+iconv -f UTF-8 -t ISO-8859-2 utf8.txt >iso.txt
+python3 "$root/bench/make_polish_text.py" $((20 << 20)) --cp1250 --crlf >save-utf8.txt
+iconv -f UTF-8 -t CP1250 save-utf8.txt >cp1250.txt
+
+isomap_from='\241\246\254\261\266\274'
+isomap_to='\245\214\217\271\234\237'
+
+# Outputs first: no speed counts unless both sides give the same bytes.
+"$bin" read-utf8 utf8.txt ours-a.txt
+iconv -f UTF-8 -t CP1250 utf8.txt >peer-a.txt
+cmp ours-a.txt peer-a.txt
+"$bin" iso-to-cp1250 iso.txt ours-b.txt
+LC_ALL=C tr "$isomap_from" "$isomap_to" <iso.txt >peer-b.txt
+cmp ours-b.txt peer-b.txt
+"$bin" write-utf8 cp1250.txt ours-c.txt
+iconv -f CP1250 -t UTF-8 cp1250.txt >peer-c.txt
+cmp ours-c.txt peer-c.txt
+cmp ours-c.txt save-utf8.txt
+echo "outputs identical (cmp)"
+
+start_json="$data/start-up.json"
+hyperfine -N --warmup 3 --runs "$runs" --export-json "$start_json" "$bin start-up" >/dev/null 2>&1 ||
+  hyperfine --warmup 3 --runs "$runs" --export-json "$start_json" "$bin start-up" >/dev/null
+start_ms=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['median']*1000)" "$start_json")
+printf "start-up of the bench command alone (loading its libraries): %.1f ms\n" "$start_ms"
+
+bench() {  # name goal ours peer bytes
+  hyperfine -N --warmup 3 --runs "$runs" --export-json "$1.json" -n ours "$3" -n peer "$4" >/dev/null 2>&1 ||
+    hyperfine --warmup 3 --runs "$runs" --export-json "$1.json" -n ours "$3" -n peer "$4" >/dev/null
+  python3 - "$1" "$2" "$5" "$start_ms" <<'PY'
+import json, sys
+name, goal, size, start = sys.argv[1], float(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]) / 1000
+r = {x["command"]: x for x in json.load(open(name + ".json"))["results"]}
+ours, peer = r["ours"]["median"], r["peer"]["median"]
+ratio = peer / ours
+road = max(ours - start, 1e-6)
+print(f"{name}: ours {ours*1000:6.1f} ms ({size/ours/1e9:4.2f} GB/s)  peer {peer*1000:6.1f} ms ({size/peer/1e9:4.2f} GB/s)"
+      f"  ratio {ratio:4.2f}x (goal {goal:g}x: {'OK' if ratio >= goal else 'MISSED'})"
+      f"  without our start-up {peer/road:4.2f}x")
+PY
+}
+
+bench "(a) read UTF-8 " 5 "$bin read-utf8 utf8.txt ours-a.txt" \
+  "bash -c 'iconv -f UTF-8 -t CP1250 utf8.txt >peer-a.txt'" "$(stat -c %s utf8.txt)"
+bench "(b) IsoToCp1250" 1 "$bin iso-to-cp1250 iso.txt ours-b.txt" \
+  "bash -c 'LC_ALL=C tr \"$isomap_from\" \"$isomap_to\" <iso.txt >peer-b.txt'" "$(stat -c %s iso.txt)"
+bench "(c) save UTF-8 " 3 "$bin write-utf8 cp1250.txt ours-c.txt" \
+  "bash -c 'iconv -f CP1250 -t UTF-8 cp1250.txt >peer-c.txt'" "$(stat -c %s cp1250.txt)"

@@ -1,0 +1,59 @@
+#pragma once
+// A whole document's lines decoded into the editor's CP-1250 text after a load
+// or a reopen, and encoded into the bytes of its file on a write.
+#include "Charset.h"
+
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codec {
+
+struct DecodedText {
+    std::vector<std::string> lines;
+    // Characters the UTF-8 road could not keep (a best fit or "?"), and the
+    // 0-based index of the first line holding one (-1: none).
+    std::size_t replaced = 0;
+    int firstReplacedLine = -1;
+};
+
+// Every line by the working encoding: 0 the UTF-8 reading road, 1 IsoToCp1250,
+// 2 IsoToCp1250Replace; any other index leaves the lines as they are. Line i of
+// the result comes from line i of the input.
+DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding);
+
+// The working encoding a decode after a load takes from the document's name:
+// "UTF-8" 0, "ISO-8859-2" 1, "CP-1250" and "Nieznany" 2; none for any other.
+std::optional<int> DecodeIndexFromName(const QString& name);
+// The same for a reopen, which knows only the three names it sets.
+std::optional<int> ReopenIndexFromName(const QString& name);
+// The row a write in the working encoding uses: 0 to 3; none for -1 (or other).
+std::optional<TCharsetKind> KindFromWorkingEncoding(int index);
+
+// The file's bytes: every line converted by the kind's row (UTF-8: widened
+// through CP-1250 and encoded; ISO-8859-2: Cp1250ToIso; CP-1250:
+// IsoToCp1250Replace; Nieznany: unchanged), each followed by CR LF, the last
+// one too. No byte-order mark; no lines give no bytes.
+std::string EncodeDocument(const std::vector<std::string>& lines, TCharsetKind kind);
+std::string EncodeDocument(const std::vector<std::string_view>& lines, TCharsetKind kind);
+// The same bytes handed to `sink` in chunks of a bounded size, so that a large
+// document is written without a second copy of it in memory.
+using ByteSink = std::function<void(std::string_view chunk)>;
+void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, const ByteSink& sink);
+void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink);
+
+// Writes the document's file bytes to `path` in one step: they go to a
+// temporary file in the same folder, which replaces the target (keeping its
+// permissions) only when complete. A missing, read-only or unwritable target,
+// or a write that fails, raises vcl::EFCreateError("Cannot create file %s") and
+// leaves the old file as it was.
+void WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind);
+
+// The warning after a UTF-8 decode that replaced characters; `firstLine` 0-based.
+QString ReplacedCharactersWarning(std::size_t replaced, int firstLine);
+
+}  // namespace codec

@@ -1,0 +1,424 @@
+// Decoding, reopening, writing, saving and closing documents, driven through
+// the main window's commands; files are checked byte for byte.
+#include "Charset.h"
+#include "EditorFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTabBar>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string hex(const QByteArray& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+Lines lines(TForm1& f) { return f.ActiveMemo()->Lines().ToVector(); }
+
+// A click on a tab, as the user switches.
+void clickTab(TForm1& f, int index)
+{
+    QTabBar* bar = f.PC->tabBar();
+    const QPoint at = bar->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+}
+
+// An edit as the user makes it: the document becomes modified.
+void type(TForm1& f, const char* text) { f.ActiveMemo()->SetSelText(text); }
+
+const QString kQuestion = QStringLiteral("Dokument \"%1\" został zmodyfikowany.\rCzy chcesz go zapisać?");
+
+}  // namespace
+
+class DocumentsTest : public EditorTest {
+protected:
+    TForm1& open(const QString& name, const QByteArray& bytes)
+    {
+        TForm1& f = form ? *form : makeForm();
+        f.OpenDocumentTab(name, write(name, bytes));
+        return f;
+    }
+    // Expects the save question for `caption`, answered with `answer`.
+    void expectQuestion(const QString& caption, ui::Button answer)
+    {
+        dialogs.box([caption, answer](const ui::MessageBoxRequest& r) {
+            EXPECT_EQ(r.text, kQuestion.arg(caption));
+            return answer;
+        });
+    }
+};
+
+TEST_F(DocumentsTest, DecodingAfterALoad)
+{
+    struct Case {
+        QByteArray file;
+        Lines lines;
+        const char* name;
+        int working;
+    } cases[] = {
+        {"<meta charset=utf-8>\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA", {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"}, "UTF-8", 0},
+        {"charset=iso-8859-2\r\n\xB1\xB6\xBC\r\n", {"charset=iso-8859-2", "\xB9\x9C\x9F"}, "ISO-8859-2", 1},
+        {"plain\n\xA1\n", {"plain", "\xA5"}, "Nieznany", 2},
+        // A quoted charset matches nothing: read as CP-1250, only the six codes change.
+        {"<meta charset=\"utf-8\">\r\n\xC5\xBC", {"<meta charset=\"utf-8\">", "\xC5\x9F"}, "Nieznany", 2},
+        {"", {}, "Nieznany", 2},
+        // A byte-order mark read as text: dropped on the UTF-8 road, kept as bytes on the others.
+        {"\xEF\xBB\xBF<meta charset=utf-8>\r\n", {"<meta charset=utf-8>"}, "UTF-8", 0},
+        {"\xEF\xBB\xBF" "charset=windows-1250\r\n\xB1", {"\xEF\xBB\xBF" "charset=windows-1250", "\xB9"}, "CP-1250", 2},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        TForm1& f = makeForm();
+        const QString name = QStringLiteral("d%1.htm").arg(n++);
+        f.OpenDocumentTab(name, write(name, c.file));
+        EXPECT_EQ(lines(f), c.lines) << c.file.toStdString();
+        EXPECT_EQ(f.ActiveTab()->Hint(), c.name);
+        EXPECT_EQ(f.Bar->PanelText(2), c.name);
+        EXPECT_EQ(f.ComboBox1->currentIndex(), c.working);
+        EXPECT_EQ(f.ActiveMemo()->Highlighter(), f.HTMLSyn);
+        EXPECT_FALSE(f.ActiveMemo()->Modified());
+    }
+    // A new document has no highlighter and leaves the working encoding.
+    form->Run(&TForm1::mnuNowy1Click);
+    EXPECT_EQ(form->ActiveMemo()->Highlighter(), nullptr);
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 2);
+}
+
+TEST_F(DocumentsTest, WorkingEncodingFollowsTheActiveDocument)
+{
+    TForm1& f = open("a.htm", "charset=utf-8\r\n\xC4\x85\r\n");
+    open("b.htm", "charset=iso-8859-2\r\n\xB1\r\n");
+    f.show();
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
+    clickTab(f, 0);
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+    // So "Zapisz" writes the first document in its own encoding.
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("a.htm"))), hex("charset=utf-8\r\n\xC4\x85\r\n"));
+    // A tab the program brings to the front is followed too.
+    f.OpenDocumentTab("b.htm", dir.filePath("b.htm"));
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(f.Bar->PanelText(3), dir.filePath("b.htm"));
+}
+
+TEST_F(DocumentsTest, ReopenUnderAnotherEncoding)
+{
+    TForm1& f = open("a.htm", "<meta charset=utf-8>\r\n\xC5\xBC\xB1\r\n");
+    open("b.htm", "other\r\n");
+    f.show();
+    clickTab(f, 0);
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xBF\xB1"}));
+
+    f.Run(&TForm1::SubmnuISOClick);
+    // Decoded byte by byte, no detection.
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xC5\x9F\xB9"}));
+    EXPECT_EQ(f.ActiveTab()->Hint(), "ISO-8859-2");
+    EXPECT_EQ(f.Bar->PanelText(2), "ISO-8859-2");
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(f.ReopenChoice(), ckIso88592);
+    EXPECT_FALSE(f.SUBmnuUTF8->isChecked());
+    EXPECT_TRUE(f.SubmnuISO->isChecked());
+    EXPECT_FALSE(f.SubmnuWin->isChecked());
+    EXPECT_EQ(f.Label3->text(), "0");
+
+    // After a switch and back the declaration names it again; the text stays,
+    // and the working encoding follows the name.
+    clickTab(f, 1);
+    clickTab(f, 0);
+    EXPECT_EQ(f.ActiveTab()->Hint(), "UTF-8");
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xC5\x9F\xB9"}));
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(f.SubmnuISO->isChecked());
+}
+
+TEST_F(DocumentsTest, ReopenLoadsTheDocumentsOwnFile)
+{
+    TForm1& f = open("a.htm", "\xB1\r\n");
+    const QString other = write("b.htm", "not this\r\n");
+    f.Bar->SetPanelText(3, other);
+    f.Run(&TForm1::SubmnuWinClick);
+    EXPECT_EQ(lines(f), Lines{"\xB9"});
+    EXPECT_EQ(f.ActiveMemo()->Hint(), dir.filePath("a.htm"));
+    EXPECT_EQ(f.Bar->PanelText(3), dir.filePath("a.htm"));
+}
+
+TEST_F(DocumentsTest, ReopenOfANeverSavedDocumentFails)
+{
+    TForm1& f = open("a.htm", "charset=iso-8859-2\r\n");
+    f.Run(&TForm1::mnuNowy1Click);
+    f.ActiveMemo()->Lines().Assign({"kept"});
+    expectError("Cannot open file ");
+    f.Run(&TForm1::SubmnuWinClick);
+    EXPECT_EQ(lines(f), Lines{"kept"});
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(f.ActiveTab()->Hint(), "CP-1250");
+    EXPECT_EQ(f.Bar->PanelText(3), "");
+}
+
+TEST_F(DocumentsTest, ReopeningAModifiedDocumentAsksFirst)
+{
+    TForm1& f = open("a.htm", "charset=utf-8\r\n\xC4\x85\r\n");
+    type(f, "edit ");
+    const Lines edited = lines(f);
+    dialogs.box([](const ui::MessageBoxRequest& r) {
+        EXPECT_EQ(r.caption, "Confirm");
+        EXPECT_EQ(r.buttons, (ui::Buttons{ui::Button::Yes, ui::Button::No}));
+        EXPECT_TRUE(r.text.contains("a.htm"));
+        return ui::Button::No;
+    });
+    f.Run(&TForm1::SubmnuWinClick);
+    EXPECT_EQ(lines(f), edited);
+    EXPECT_EQ(f.ActiveTab()->Hint(), "UTF-8");
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(f.SUBmnuUTF8->isChecked());
+
+    dialogs.box(ui::Button::Yes);
+    f.Run(&TForm1::SubmnuWinClick);
+    EXPECT_EQ(lines(f), (Lines{"charset=utf-8", "\xC4\x85"}));
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 2);
+    EXPECT_TRUE(f.ActiveMemo()->Modified());  // the mark stays as it was
+    EXPECT_TRUE(f.SubmnuWin->isChecked());
+}
+
+TEST_F(DocumentsTest, WritingTableRowsByteExact)
+{
+    struct Case {
+        Lines lines;
+        int working;
+        const char* bytes;
+    } cases[] = {
+        {{"\xB9"}, 0, "C4 85 0D 0A"},
+        {{"\xB9"}, 1, "B1 0D 0A"},
+        {{"\xB9"}, 2, "B9 0D 0A"},
+        {{"\xB1"}, 2, "B9 0D 0A"},
+        {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"},  // none: the control's own write, CR LF
+        {{}, 0, ""},
+        {{}, -1, ""},
+        {{""}, 1, "0D 0A"},
+    };
+    TForm1& f = makeForm();
+    int n = 0;
+    for (const auto& c : cases) {
+        f.Run(&TForm1::mnuNowy1Click);
+        f.ActiveMemo()->Lines().Assign(c.lines);
+        f.ComboBox1->setCurrentIndex(c.working);
+        const QString path = dir.filePath(QStringLiteral("w%1.htm").arg(n++));
+        dialogs.file([path](const ui::FileDialogRequest& r) {
+            EXPECT_TRUE(r.save);
+            EXPECT_TRUE(r.confirmOverwrite);  // an existing file is replaced only after asking
+            return std::optional<QString>(path);
+        });
+        f.Run(&TForm1::mnuZapisJakoClick);
+        EXPECT_EQ(hex(read(path)), c.bytes) << c.working;
+        EXPECT_EQ(f.ActiveTab()->Caption(), QFileInfo(path).fileName());
+        EXPECT_EQ(f.Bar->PanelText(3), path);
+        EXPECT_EQ(f.ActiveMemo()->Hint(), path);
+        EXPECT_EQ(f.ActiveTab()->Hint(), "");  // the encoding name is not changed
+        EXPECT_FALSE(f.ActiveMemo()->Modified());
+    }
+}
+
+TEST_F(DocumentsTest, SavedFilesEndEveryLineWithCrLf)
+{
+    TForm1& f = open("lf.txt", "a\nb");
+    open("cr.txt", "c\rd\r");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("cr.txt"))), hex("c\r\nd\r\n"));
+    f.PC->SetActivePage(f.PC->Pages(0));
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("lf.txt"))), hex("a\r\nb\r\n"));
+}
+
+TEST_F(DocumentsTest, SaveOfANewDocumentCancelled)
+{
+    TForm1& f = makeForm();
+    f.Run(&TForm1::mnuNowy1Click);
+    type(f, "x");
+    dialogs.file(std::nullopt);
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_TRUE(f.ActiveMemo()->Modified());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(dialogs.fileRequests.back().confirmOverwrite);
+}
+
+TEST_F(DocumentsTest, SaveQuestionAndItsAnswers)
+{
+    TForm1& f = open("a.htm", "abc\r\n");
+    type(f, "x");
+    // Cancel (and Esc) keeps the document open.
+    dialogs.box([](const ui::MessageBoxRequest& r) {
+        EXPECT_EQ(r.text, kQuestion.arg("a.htm"));
+        EXPECT_EQ(r.caption, "Confirm");
+        EXPECT_EQ(r.icon, ui::Icon::Question);
+        EXPECT_EQ(r.buttons, (ui::Buttons{ui::Button::Yes, ui::Button::No, ui::Button::Cancel}));
+        EXPECT_EQ(r.escapeButton, ui::Button::Cancel);
+        return ui::Button::Cancel;
+    });
+    f.Run(&TForm1::mnuZamknijClick);
+    ASSERT_EQ(f.PC->PageCount(), 1);
+
+    // No closes without saving.
+    expectQuestion("a.htm", ui::Button::No);
+    f.Run(&TForm1::mnuZamknijClick);
+    EXPECT_EQ(f.PC->PageCount(), 0);
+    EXPECT_EQ(read(dir.filePath("a.htm")), "abc\r\n");
+
+    // Yes saves, then closes.
+    open("a.htm", "abc\r\n");
+    type(f, "x");
+    expectQuestion("a.htm", ui::Button::Yes);
+    f.Run(&TForm1::mnuZamknijClick);
+    EXPECT_EQ(f.PC->PageCount(), 0);
+    EXPECT_EQ(read(dir.filePath("a.htm")), "xabc\r\n");
+
+    // Yes for a new document, then Cancel in the save dialog: it stays open.
+    f.Run(&TForm1::mnuNowy1Click);
+    type(f, "y");
+    expectQuestion("Nowy 1", ui::Button::Yes);
+    dialogs.file(std::nullopt);
+    f.Run(&TForm1::mnuZamknijClick);
+    EXPECT_EQ(f.PC->PageCount(), 1);
+    EXPECT_TRUE(f.ActiveMemo()->Modified());
+}
+
+TEST_F(DocumentsTest, CloseAllVisitsFromTheActiveTabAndStopsAtCancel)
+{
+    TForm1& f = makeForm();
+    for (const char* name : {"A", "B", "C", "D"}) {
+        open(name, "text\r\n");
+        type(f, "x");
+    }
+    f.PC->SetActivePage(f.PC->Pages(2));
+    // C, then D; Cancel at D stops there with D, A and B still open.
+    expectQuestion("C", ui::Button::No);
+    expectQuestion("D", ui::Button::Cancel);
+    f.Run(&TForm1::mnuZamykaAllClick);
+    ASSERT_EQ(f.PC->PageCount(), 3);
+    EXPECT_EQ(f.ActiveTab()->Caption(), "D");
+
+    expectQuestion("D", ui::Button::No);
+    expectQuestion("A", ui::Button::No);
+    expectQuestion("B", ui::Button::No);
+    f.Run(&TForm1::mnuZamykaAllClick);
+    EXPECT_EQ(f.PC->PageCount(), 0);
+    // An unmodified document closes without a question.
+    open("E", "e\r\n");
+    f.Run(&TForm1::mnuZamykaAllClick);
+    EXPECT_EQ(f.PC->PageCount(), 0);
+}
+
+TEST_F(DocumentsTest, CloseAllWritesEachDocumentInItsOwnEncoding)
+{
+    TForm1& f = open("u.htm", "charset=utf-8\r\n\xC4\x85\r\n");
+    open("i.htm", "charset=iso-8859-2\r\n\xB1\r\n");
+    type(f, "x");
+    f.PC->SetActivePage(f.PC->Pages(0));
+    type(f, "y");
+    f.ComboBox1->setCurrentIndex(2);  // the working encoding is neither's
+    expectQuestion("u.htm", ui::Button::Yes);
+    expectQuestion("i.htm", ui::Button::Yes);
+    f.Run(&TForm1::mnuZamykaAllClick);
+    EXPECT_EQ(f.PC->PageCount(), 0);
+    EXPECT_EQ(hex(read(dir.filePath("u.htm"))), hex("ycharset=utf-8\r\n\xC4\x85\r\n"));
+    EXPECT_EQ(hex(read(dir.filePath("i.htm"))), hex("xcharset=iso-8859-2\r\n\xB1\r\n"));
+}
+
+TEST_F(DocumentsTest, QuittingStopsAtCancel)
+{
+    TForm1& f = open("a.htm", "a\r\n");
+    f.show();
+    type(f, "x");
+    expectQuestion("a.htm", ui::Button::Cancel);
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.PC->PageCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(f.SettingsPath()));
+
+    expectQuestion("a.htm", ui::Button::No);
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.PC->PageCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(f.SettingsPath()));
+}
+
+TEST_F(DocumentsTest, AFailedWriteLeavesTheOldFileAndTheDocumentModified)
+{
+    // A read-only file is not replaced.
+    TForm1& f = open("ro.htm", "old\r\n");
+    QFile::setPermissions(dir.filePath("ro.htm"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    type(f, "x");
+    expectError("Cannot create file " + dir.filePath("ro.htm"));
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(read(dir.filePath("ro.htm")), "old\r\n");
+    EXPECT_TRUE(f.ActiveMemo()->Modified());
+
+    // A write that fails part way (the file size limit) leaves the old file whole.
+    open("big.htm", "old\r\n");
+    f.ActiveMemo()->Lines().Assign(Lines(2000, std::string(60, 'z')));
+    type(f, "x");
+    struct rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 50000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    expectError("Cannot create file " + dir.filePath("big.htm"));
+    f.Run(&TForm1::mnuZapisClick);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(read(dir.filePath("big.htm")), "old\r\n");
+    EXPECT_TRUE(f.ActiveMemo()->Modified());
+    // Nothing is left behind beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"big.htm", "ro.htm"}));
+
+    // A save that works keeps the file's permissions.
+    open("perm.htm", "old\r\n");
+    QFile::setPermissions(dir.filePath("perm.htm"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    type(f, "x");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(read(dir.filePath("perm.htm")), "xold\r\n");
+    EXPECT_EQ(QFile::permissions(dir.filePath("perm.htm")),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
+}
+
+TEST_F(DocumentsTest, ReplacedCharactersAreReportedOnceAfterTheLoadAndTheReopen)
+{
+    auto warning = [](const ui::MessageBoxRequest& r) {
+        EXPECT_EQ(r.caption, "Warning");
+        EXPECT_TRUE(r.text.contains(QStringLiteral("zastąpiono 3 znaki"))) << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 3."))) << r.text.toStdString();
+        return ui::Button::Ok;
+    };
+    dialogs.box(warning);
+    TForm1& f = open("ru.htm", "<meta charset=utf-8>\r\nok\r\n\xD0\xB6\xD0\xB6 \xC3\xB1\r\n");
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "ok", "?? n"}));
+    dialogs.box(warning);
+    f.Run(&TForm1::SUBmnuUTF8Click);
+    // A byte-order mark alone is dropped without a warning, and saving leaves it out.
+    open("bom.htm", "\xEF\xBB\xBF<meta charset=utf-8>\r\n\xC4\x85\r\n");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("bom.htm"))), hex("<meta charset=utf-8>\r\n\xC4\x85\r\n"));
+}
