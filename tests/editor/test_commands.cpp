@@ -247,9 +247,9 @@ TEST_F(CommandsTest, MenuKeysReachTheMenuBeforeTheEditor)
     synedit::TSynMemo* m = f.ActiveMemo();
     setText(m, {"abc"});
     // Even a key binding of the editor's own on a menu key gives way to the menu.
-    m->standardCommands()->find(QsciCommand::SelectAll)->setKey(Qt::CTRL | Qt::Key_R);
+    m->standardCommands()->find(QsciCommand::SelectAll)->setKey(QKeyCombination(Qt::CTRL, Qt::Key_R).toCombined());
     commands::attachEditor(f, m);
-    EXPECT_EQ(m->standardCommands()->boundTo(Qt::CTRL | Qt::Key_R), nullptr);
+    EXPECT_EQ(m->standardCommands()->boundTo(QKeyCombination(Qt::CTRL, Qt::Key_R).toCombined()), nullptr);
     focus(m);
 
     std::map<QString, int> fired;
@@ -300,12 +300,14 @@ TEST_F(CommandsTest, MenusFollowTheTableWithDistinctAccessKeys)
         QAction* a = actions[next[parent]++];
         EXPECT_EQ(a->objectName(), row.name);
         EXPECT_EQ(a->isSeparator(), row.kind == Kind::Separator);
-        if (row.kind != Kind::Separator)
+        if (row.kind != Kind::Separator) {
             EXPECT_EQ(captionOf(a), QString::fromUtf8(row.caption));
+        }
         EXPECT_EQ(a->menu() != nullptr, row.kind == Kind::Submenu);
         EXPECT_EQ(a->isCheckable(), row.kind == Kind::Radio);
-        if (row.kind == Kind::Radio)
+        if (row.kind == Kind::Radio) {
             EXPECT_EQ(a->isChecked(), row.checked);
+        }
         EXPECT_TRUE(a->isEnabled() && a->isVisible());
         const QString key = QString::fromLatin1(row.shortcut);
         if (key.isEmpty()) {
@@ -436,8 +438,9 @@ TEST_F(CommandsTest, ToolBarAndTagBarFollowTheTable)
         EXPECT_EQ(b->toolTip(), QString::fromUtf8(row.hint));
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_TRUE(b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly);
-        if (named.count(row.name))
+        if (named.count(row.name)) {
             EXPECT_EQ(row.handler, named.at(row.name));
+        }
         // A tag command proves its binding by what the click inserts.
         if (const Pair* p = pairOf(row.handler)) {
             setText(m, {""});
