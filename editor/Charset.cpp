@@ -92,15 +92,6 @@ std::string mapLine(void (*map)(const char*, std::size_t, char*), std::string_vi
 
 }  // namespace
 
-QString Name(TCharsetKind kind) { return QString::fromLatin1(kNames[kind]); }
-
-std::optional<TCharsetKind> KindFromName(const QString& name)
-{
-    for (int k = ckUtf8; k <= ckUnknown; ++k)
-        if (name == QLatin1String(kNames[k])) return static_cast<TCharsetKind>(k);
-    return std::nullopt;
-}
-
 std::string AsciiLower(std::string_view line)
 {
     std::string out(line);

@@ -2,7 +2,7 @@
 // The editor's encodings: their order and names, the charset declaration
 // found in a document's lines, and the byte maps between ISO-8859-2 and
 // CP-1250 for the six Polish letters whose codes differ.
-#include <QString>
+class QString;
 #include <cstddef>
 #include <functional>
 #include <optional>

@@ -3,7 +3,7 @@
 // or a reopen, and encoded into the bytes of its file on a write.
 #include "Charset.h"
 
-#include <QString>
+class QString;
 #include <cstddef>
 #include <functional>
 #include <optional>

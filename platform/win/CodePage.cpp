@@ -1,6 +1,5 @@
 #include "platform/win/CodePage.h"
 
-#include <QString>
 #include <array>
 #include <memory>
 
@@ -27,6 +26,14 @@ constexpr char16_t kHigh[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, //
 };
 
+struct BestFit {
+    char16_t unit;
+    unsigned char byte;
+};
+constexpr BestFit kBestFit[] = {
+#include "Cp1250BestFit.inc"
+};
+
 // The whole reverse map, built once: one entry per UTF-16 unit.
 struct ReverseTable {
     std::array<AnsiFit, 0x10000> fit;
@@ -34,29 +41,10 @@ struct ReverseTable {
     ReverseTable()
     {
         fit.fill(AnsiFit{'?', AnsiFit::Default});
-        std::array<bool, 0x10000> exact{};
-        for (int b = 0; b < 0x80; ++b) {
-            fit[b] = AnsiFit{static_cast<unsigned char>(b), AnsiFit::Exact};
-            exact[b] = true;
-        }
-        for (int b = 0; b < 0x80; ++b) {
+        for (int b = 0; b < 0x80; ++b) fit[b] = AnsiFit{static_cast<unsigned char>(b), AnsiFit::Exact};
+        for (int b = 0; b < 0x80; ++b)
             fit[kHigh[b]] = AnsiFit{static_cast<unsigned char>(0x80 + b), AnsiFit::Exact};
-            exact[kHigh[b]] = true;
-        }
-        for (int u = 0x80; u < 0x10000; ++u) {
-            if (exact[u] || (u >= 0xD800 && u <= 0xDFFF)) continue;
-            // Follow canonical decompositions down to the base letter.
-            char32_t c = static_cast<char32_t>(u);
-            for (int depth = 0; depth < 4; ++depth) {
-                QChar qc(static_cast<char16_t>(c));
-                if (qc.decompositionTag() != QChar::Canonical) break;
-                QString d = qc.decomposition();
-                if (d.isEmpty() || d.at(0).isSurrogate()) break;
-                c = d.at(0).unicode();
-            }
-            if (c != static_cast<char32_t>(u) && c < 0x10000 && exact[c])
-                fit[u] = AnsiFit{fit[c].byte, AnsiFit::BestFit};
-        }
+        for (const BestFit& f : kBestFit) fit[f.unit] = AnsiFit{f.byte, AnsiFit::BestFit};
         fit[0xFEFF] = AnsiFit{0, AnsiFit::Dropped};
     }
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <array>
+
 using namespace win;
 
 TEST(CodePage, EveryByteRoundTrips)
@@ -41,4 +44,34 @@ TEST(CodePage, BestFitDefaultAndDroppedMark)
         EXPECT_EQ(WideToAnsi(c.in, &replaced), c.out);
         EXPECT_EQ(replaced, c.replaced);
     }
+}
+
+// The best-fit table agrees with the canonical decompositions of Qt's Unicode
+// data: a unit CP-1250 lacks takes the base letter when CP-1250 has it.
+TEST(CodePage, BestFitFollowsTheCanonicalDecompositions)
+{
+    std::array<bool, 0x10000> exact{};
+    for (int b = 0; b < 256; ++b) exact[cp1250ToUnicode(static_cast<unsigned char>(b))] = true;
+    int checked = 0;
+    for (int u = 0x80; u < 0x10000; ++u) {
+        if (exact[u] || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) continue;
+        char32_t c = static_cast<char32_t>(u);
+        for (int depth = 0; depth < 4; ++depth) {
+            QChar qc(static_cast<char16_t>(c));
+            if (qc.decompositionTag() != QChar::Canonical) break;
+            const QString d = qc.decomposition();
+            if (d.isEmpty() || d.at(0).isSurrogate()) break;
+            c = d.at(0).unicode();
+        }
+        const AnsiFit fit = unicodeToCp1250(static_cast<char16_t>(u));
+        if (c != static_cast<char32_t>(u) && c < 0x10000 && exact[c]) {
+            EXPECT_EQ(fit.kind, AnsiFit::BestFit) << std::hex << u;
+            EXPECT_EQ(fit.byte, unicodeToCp1250(static_cast<char16_t>(c)).byte) << std::hex << u;
+            ++checked;
+        } else {
+            EXPECT_EQ(fit.kind, AnsiFit::Default) << std::hex << u;
+            EXPECT_EQ(fit.byte, '?') << std::hex << u;
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
