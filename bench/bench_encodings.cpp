@@ -26,7 +26,7 @@ namespace {
 template <class Chunk>
 bool forEachChunk(int fd, Chunk chunk)
 {
-    std::string buffer(64 * 1024, '\0');
+    std::string buffer(256 * 1024, '\0');
     std::size_t have = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data() + have, buffer.size() - have);
@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kChunk = 64 * 1024;
+    static constexpr std::size_t kChunk = 256 * 1024;
     int fd_;
     std::string buffer_;
     std::size_t used_ = 0;
