@@ -49,6 +49,11 @@ QString textOf(Button b)
     return {};
 }
 
+// A window not shown yet (the main window while its first show opens the
+// command-line files) would place a box at its unset position: such a box is
+// centred on the screen instead.
+QWidget* shownOrNone(QWidget* parent) { return parent && parent->isVisible() ? parent : nullptr; }
+
 class DesktopDialogs final : public DialogService {
 public:
     Button messageBox(QWidget* parent, const MessageBoxRequest& r) override
@@ -56,7 +61,7 @@ public:
         // A CR alone (as in the platform's message texts) is a line break too.
         QString text = r.text;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(toQt(r.icon), r.caption, text, QMessageBox::NoButton, parent);
+        QMessageBox box(toQt(r.icon), r.caption, text, QMessageBox::NoButton, shownOrNone(parent));
         std::vector<std::pair<QAbstractButton*, Button>> map;
         for (Button b : r.buttons) {
             QPushButton* pb = box.addButton(textOf(b), roleOf(b));
@@ -74,7 +79,7 @@ public:
     {
         QStringList filters;
         for (const auto& f : r.filters) filters << f.description + " (" + f.patterns.join(' ') + ")";
-        QFileDialog dlg(parent, r.title);
+        QFileDialog dlg(shownOrNone(parent), r.title);
         dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
