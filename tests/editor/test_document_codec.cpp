@@ -1,26 +1,11 @@
 #include "editor/DocumentCodec.h"
+#include "Hex.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
 using namespace codec;
-
-namespace {
-
-std::string hex(std::string_view s)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST(EncodeDocument, RowsOfTheWritingTable)
 {

@@ -1,6 +1,7 @@
 // Decoding, reopening, writing, saving and closing documents, driven through
 // the main window's commands; files are checked byte for byte.
 #include "Charset.h"
+#include "Hex.h"
 #include "EditorFixture.h"
 
 #include <QAction>
@@ -17,17 +18,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string hex(const QByteArray& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 Lines lines(TForm1& f) { return f.ActiveMemo()->Lines().ToVector(); }
 

@@ -1,4 +1,5 @@
 #include "editor/Unicode.h"
+#include "Hex.h"
 
 #include "platform/win/CodePage.h"
 
@@ -22,17 +23,6 @@ std::u16string units(std::initializer_list<int> list)
     return s;
 }
 
-std::string hex(std::string_view s)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 }  // namespace
 

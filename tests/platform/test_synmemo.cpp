@@ -1,4 +1,5 @@
 #include "platform/synedit/SynHighlighterHTML.h"
+#include "Hex.h"
 #include "platform/synedit/SynMemo.h"
 #include "platform/vcl/Errors.h"
 #include "platform/win/CodePage.h"
@@ -27,17 +28,6 @@ using Lines = std::vector<std::string>;
 namespace
 {
 
-std::string hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 class SynMemoTest : public ::testing::Test
 {
