@@ -854,14 +854,24 @@ void TSynEditStringList::Assign(const std::vector<std::string>& lines)
     memo_.d->replaceAll(text.data(), text.size(), !lines.empty());
 }
 
-void TSynEditStringList::LoadFromFile(const QString& path)
+namespace {
+
+// The file's bytes; a folder, a missing or unreadable file raise "Cannot open file".
+QByteArray readWholeFile(const QString& path)
 {
     if (QFileInfo(path).isDir()) throw vcl::EFOpenError(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw vcl::EFOpenError(path);
-    const QByteArray raw = file.readAll();
+    QByteArray raw = file.readAll();
     if (file.error() != QFileDevice::NoError) throw vcl::EFOpenError(path);
-    file.close();
+    return raw;
+}
+
+}  // namespace
+
+void TSynEditStringList::LoadFromFile(const QString& path)
+{
+    const QByteArray raw = readWholeFile(path);
 
     const std::size_t n = static_cast<std::size_t>(raw.size());
     std::unique_ptr<char[]> buffer(new char[n * 3 + 1]);
@@ -874,12 +884,7 @@ void TSynEditStringList::LoadFromFile(const QString& path)
 
 std::vector<std::string> TSynEditStringList::ReadFile(const QString& path, TLineBreak& lineBreak)
 {
-    if (QFileInfo(path).isDir()) throw vcl::EFOpenError(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw vcl::EFOpenError(path);
-    const QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw vcl::EFOpenError(path);
-    file.close();
+    const QByteArray raw = readWholeFile(path);
 
     std::vector<std::string> lines;
     bool hasCR = false, hasLF = false;
