@@ -2,7 +2,7 @@
 
 #include "AboutDlg.h"
 #include "UTF8TextFile.h"
-#include "Utf8InspectorDlg.h"
+#include "Utf8Dialog.h"
 #include "resource.h"
 #include "ui_PellwickDlg.h"
 

@@ -1,4 +1,4 @@
-#include "Utf8InspectorDlg.h"
+#include "Utf8Dialog.h"
 #include "UtilityTestSupport.h"
 #include "resource.h"
 

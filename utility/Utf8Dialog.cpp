@@ -1,8 +1,8 @@
-#include "Utf8InspectorDlg.h"
+#include "Utf8Dialog.h"
 
 #include "UTF8Conv.h"
 #include "resource.h"
-#include "ui_Utf8InspectorDlg.h"
+#include "ui_Utf8Dialog.h"
 
 #include "platform/mfc/Clipboard.h"
 
