@@ -1,13 +1,13 @@
 #include "Startup.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Fonts.h"
+#include "platform/ui/Fonts.h"
 
 #include <QCoreApplication>
 
 std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params)
 {
-    vcl::InstallFontSubstitutions();
+    ui::InstallFontSubstitutions();
     vcl::Application().Title = QStringLiteral("Quorvel");
     auto w = std::make_unique<QuorvelWindows>();
     w->Form1 = std::make_unique<TForm1>(QCoreApplication::applicationFilePath());

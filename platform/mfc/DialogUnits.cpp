@@ -1,5 +1,7 @@
 #include "platform/mfc/DialogUnits.h"
 
+#include "platform/ui/Fonts.h"
+
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -29,7 +31,7 @@ QRect MapDialogRect(const QRect& du, QSize base)
 
 void ApplyDialogTemplate(QWidget* dialog)
 {
-    AfxInstallFontSubstitutions();
+    ui::InstallFontSubstitutions();
     const QSize base = DialogBaseUnits(dialog->font());
     for (QObject* o : dialog->children()) {
         auto* w = qobject_cast<QWidget*>(o);
@@ -38,21 +40,6 @@ void ApplyDialogTemplate(QWidget* dialog)
     }
     const QRect client = MapDialogRect(QRect(QPoint(0, 0), dialog->size()), base);
     dialog->setFixedSize(client.size());
-}
-
-void AfxInstallFontSubstitutions()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-    for (const char* face :
-         {"MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "Arial", "Tahoma", "Microsoft Sans Serif"})
-        QFont::insertSubstitutions(QString::fromLatin1(face), sans);
-    QFont::insertSubstitutions(QStringLiteral("Arial Unicode MS"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
 } // namespace mfc

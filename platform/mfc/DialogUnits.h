@@ -21,9 +21,5 @@ QRect MapDialogRect(const QRect& dialogUnits, QSize baseUnits);
 // to pixels for the dialog's own font, and its size is fixed.
 void ApplyDialogTemplate(QWidget* dialog);
 
-// The faces the programs ask for, mapped once onto installed ones:
-// "MS Shell Dlg", "MS Sans Serif", "Arial", "Tahoma" to Liberation Sans,
-// "Arial Unicode MS" to DejaVu Sans, "Courier New" to Liberation Mono.
-void AfxInstallFontSubstitutions();
 
 } // namespace mfc

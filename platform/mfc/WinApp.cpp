@@ -1,4 +1,5 @@
 #include "platform/mfc/WinApp.h"
+#include "platform/ui/Fonts.h"
 
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
@@ -120,7 +121,7 @@ CString AfxGetAppName()
 int AfxWinMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    AfxInstallFontSubstitutions();
+    ui::InstallFontSubstitutions();
     CWinApp* theApp = AfxGetApp();
     if (!theApp) return 1;
     if (theApp->m_pszAppName.IsEmpty()) theApp->m_pszAppName = AfxGetAppName();

@@ -1,4 +1,5 @@
 #include "platform/mfc/Wnd.h"
+#include "platform/ui/Fonts.h"
 
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
@@ -23,7 +24,7 @@ namespace mfc
 
 BOOL CFont::CreatePointFont(int pointSizeTenths, const char16_t* faceName)
 {
-    AfxInstallFontSubstitutions();
+    ui::InstallFontSubstitutions();
     QFont f(faceName ? QString::fromUtf16(faceName) : QString());
     f.setPointSizeF(pointSizeTenths / 10.0);
     font_ = f;
@@ -347,7 +348,7 @@ BOOL CDialog::Create()
 {
     if (created_) return TRUE;
     created_ = true;
-    AfxInstallFontSubstitutions();
+    ui::InstallFontSubstitutions();
     LoadTemplate();
     ApplyDialogTemplate(this);
     bool ok = true;

@@ -2,7 +2,7 @@
 
 #include "platform/synedit/Cp1250Text.h"
 #include "platform/vcl/Errors.h"
-#include "platform/vcl/Fonts.h"
+#include "platform/ui/Fonts.h"
 #include "platform/win/CodePage.h"
 
 #include <Qsci/qscilexer.h>
@@ -446,7 +446,7 @@ struct TSynMemo::Impl {
 
 TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
 {
-    vcl::InstallFontSubstitutions();
+    ui::InstallFontSubstitutions();
     setUtf8(true);
     setEolMode(EolUnix);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);

@@ -1,4 +1,5 @@
 #include "ScriptedDialogs.h"
+#include "platform/ui/Fonts.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
@@ -90,7 +91,7 @@ TEST(DialogUnits, QuarterWidthEighthHeight)
     const QSize base(6, 13);
     EXPECT_EQ(MapDialogRect(QRect(0, 0, 4, 8), base), QRect(0, 0, 6, 13));
     EXPECT_EQ(MapDialogRect(QRect(7, 7, 333, 60), base), QRect(11, 11, 499, 98));
-    AfxInstallFontSubstitutions();
+    ui::InstallFontSubstitutions();
     QFont f(QStringLiteral("MS Shell Dlg"));
     f.setPointSize(8);
     const QSize units = DialogBaseUnits(f);

@@ -1,18 +1,17 @@
-#include "platform/vcl/Fonts.h"
+#include "platform/ui/Fonts.h"
 
 #include <QFont>
 #include <QStringList>
 
-namespace vcl
-{
+namespace ui {
 
 void InstallFontSubstitutions()
 {
     static const bool installed = [] {
         const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
-        QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg"), sans);
-        QFont::insertSubstitutions(QStringLiteral("MS Shell Dlg 2"), sans);
+        for (const char* face :
+             {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "Arial", "Tahoma"})
+            QFont::insertSubstitutions(QString::fromLatin1(face), sans);
         QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                    {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
         QFont::insertSubstitutions(QStringLiteral("Arial Unicode MS"),
@@ -22,4 +21,4 @@ void InstallFontSubstitutions()
     (void)installed;
 }
 
-} // namespace vcl
+}  // namespace ui
