@@ -1,17 +1,20 @@
 // The utility's file roads as commands, to be timed beside iconv:
 //   utility_bench gen OUT MIB     Polish UTF-8 text, lines of 20 to 200 characters, LF ends
-//   utility_bench read IN OUT     UTF-8 file -> line list -> UTF-16LE, each line ended by LF
+//   utility_bench read IN [OUT]   UTF-8 file -> line list [-> UTF-16LE, each line ended by LF]
 //   utility_bench write IN OUT    UTF-16LE (mark, CR LF ends) -> line list -> the writer
-// read and write print the time of their in-process phase on stderr.
+// With BENCH_TIMES set, both print the time of their in-process phase on
+// stderr; otherwise write prints the writer's time, in seconds, on stdout.
+// BENCH_RUNS=n makes write run the writer n times on the same list.
 #include "UTF8TextFile.h"
+#include "platform/win/HeapPrepare.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -80,32 +83,21 @@ int generate(const char* out, long mib)
     return std::fclose(f) == 0 ? 0 : 1;
 }
 
+// Reads IN into the line list. With OUT, then writes the list as UTF-16LE
+// (each line ended by LF) for comparison with iconv; without, exits right away.
 int readRoad(const char* in, const char* out)
 {
-    const QString path = QString::fromLocal8Bit(in);
-    auto t0 = Clock::now();
+    const std::u16string path = QString::fromLocal8Bit(in).toStdU16String();
+    const auto t0 = Clock::now();
     std::vector<CString> lines;
     {
-        UTF8TextFileReader reader(path.toStdU16String().c_str());
+        UTF8TextFileReader reader(path.c_str());
         if (!reader.IsOpen() || !reader.ReadAllLines(lines)) return 1;
     }
-    auto t1 = Clock::now();
-    // Again with the memory of the first run reused: the reader's own cost,
-    // without the first touch of fresh pages.
-    if (const char* again = std::getenv("BENCH_WARM")) {
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
-        double best = 1e9;
-        for (int i = 0; i < std::atoi(again); ++i) {
-            lines.clear();
-            lines.shrink_to_fit();
-            const auto a = Clock::now();
-            UTF8TextFileReader reader(path.toStdU16String().c_str());
-            if (!reader.IsOpen() || !reader.ReadAllLines(lines)) return 1;
-            best = std::min(best, seconds(a, Clock::now()));
-        }
-        std::fprintf(stderr, "read, warm: %.3f s\n", best);
-    }
+    const auto t1 = Clock::now();
+    if (std::getenv("BENCH_TIMES"))
+        std::fprintf(stderr, "read: %zu lines into the list in %.3f s (in-process)\n", lines.size(), seconds(t0, t1));
+    if (!out) return 0;
     FILE* f = std::fopen(out, "wb");
     if (!f) return 1;
     std::vector<char16_t> buf;
@@ -120,53 +112,54 @@ int readRoad(const char* in, const char* out)
         }
     }
     std::fwrite(buf.data(), 2, buf.size(), f);
-    std::fclose(f);
-    std::fprintf(stderr, "read: %zu lines in %.3f s (reader alone)\n", lines.size(), seconds(t0, t1));
-    return 0;
+    return std::fclose(f) == 0 ? 0 : 1;
 }
 
+// Builds the line list from IN (UTF-16LE with the mark and CR LF ends, as
+// iconv makes it from a marked CR LF text), then writes it with the file
+// writer; only the writer is timed.
 int writeRoad(const char* in, const char* out)
 {
-    FILE* f = std::fopen(in, "rb");
-    if (!f) return 1;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    std::u16string all(static_cast<std::size_t>(size / 2), u'\0');
-    const std::size_t got = std::fread(all.data(), 2, all.size(), f);
-    std::fclose(f);
-    all.resize(got);
-    std::size_t pos = !all.empty() && all[0] == 0xFEFF ? 1 : 0;
     std::vector<CString> lines;
-    lines.reserve(all.size() / 40);
-    while (pos < all.size()) {
-        std::size_t end = all.find(u"\r\n", pos);
-        if (end == std::u16string::npos) end = all.size();
-        lines.emplace_back(all.data() + pos, static_cast<int>(end - pos));
-        pos = end + 2;
-    }
-    const auto t0 = Clock::now();
     {
-        UTF8TextFileWriter writer(QString::fromLocal8Bit(out).toStdU16String().c_str());
+        FILE* f = std::fopen(in, "rb");
+        if (!f) return 1;
+        std::fseek(f, 0, SEEK_END);
+        const long size = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        std::u16string all(static_cast<std::size_t>(size / 2), u'\0');
+        const std::size_t got = std::fread(all.data(), 2, all.size(), f);
+        std::fclose(f);
+        all.resize(got);
+        win::HeapPrepare heap(all.size() * 3);
+        const char16_t* p = all.data();
+        const char16_t* const end = p + all.size();
+        if (p < end && *p == 0xFEFF) ++p;
+        while (p < end) {
+            const char16_t* e = p;
+            while (e < end && !(*e == u'\r' && e + 1 < end && e[1] == u'\n'))
+                ++e;
+            lines.emplace_back(p, static_cast<int>(e - p));
+            p = e + 2;
+        }
+    }
+    const std::u16string target = QString::fromLocal8Bit(out).toStdU16String();
+    const int runs = std::getenv("BENCH_RUNS") ? std::max(1, std::atoi(std::getenv("BENCH_RUNS"))) : 1;
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        UTF8TextFileWriter writer(target.c_str());
         if (!writer.IsOpen()) return 1;
         for (const CString& l : lines)
             if (!writer.WriteLine(l.GetString())) return 1;
         if (!writer.Close()) return 1;
+        best = std::min(best, seconds(t0, Clock::now()));
     }
-    const auto t1 = Clock::now();
-    if (const char* again = std::getenv("BENCH_WARM")) {
-        double best = 1e9;
-        for (int i = 0; i < std::atoi(again); ++i) {
-            const auto a = Clock::now();
-            UTF8TextFileWriter writer(QString::fromLocal8Bit(out).toStdU16String().c_str());
-            for (const CString& l : lines)
-                writer.WriteLine(l.GetString());
-            if (!writer.Close()) return 1;
-            best = std::min(best, seconds(a, Clock::now()));
-        }
-        std::fprintf(stderr, "write, warm: %.3f s\n", best);
-    }
-    std::fprintf(stderr, "write: %zu lines in %.3f s (writer alone)\n", lines.size(), seconds(t0, t1));
+    if (std::getenv("BENCH_TIMES"))
+        std::fprintf(stderr, "write: %zu lines by the writer in %.3f s (in-process, best of %d)\n", lines.size(), best,
+                     runs);
+    else
+        std::printf("%.6f\n", best);
     return 0;
 }
 
@@ -175,8 +168,8 @@ int writeRoad(const char* in, const char* out)
 int main(int argc, char** argv)
 {
     if (argc == 4 && !std::strcmp(argv[1], "gen")) return generate(argv[2], std::atol(argv[3]));
-    if (argc == 4 && !std::strcmp(argv[1], "read")) return readRoad(argv[2], argv[3]);
+    if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "read")) return readRoad(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && !std::strcmp(argv[1], "write")) return writeRoad(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: %s gen OUT MIB | read IN OUT | write IN OUT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s gen OUT MIB | read IN [OUT] | write IN OUT\n", argv[0]);
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "UTF8TextFile.h"
 
+#include "platform/win/HeapPrepare.h"
 #include "platform/win/TextStream.h"
 
 #include <cstring>
@@ -125,6 +126,10 @@ bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
 {
     if (!m_file) return false;
     lines.clear();
+    // The list takes up to about three bytes per byte of the file: two per
+    // UTF-16 unit, and each line's own header.
+    const long long size = m_file.Get()->length();
+    win::HeapPrepare heap(size > 0 ? static_cast<std::size_t>(size) * 3 : 0);
     CString line;
     while (ReadLine(line))
         lines.push_back(std::move(line));

@@ -1,7 +1,5 @@
 #include "platform/mfc/String.h"
 
-#include "platform/mfc/WinApp.h"
-
 #include <cstdarg>
 #include <cstring>
 
@@ -183,16 +181,6 @@ void CString::FormatMessage(const char16_t* format, ...)
     for (const auto& [index, text] : pieces)
         out += index < 0 ? text : values[inserts[index].number];
     s_ = out;
-}
-
-BOOL CString::LoadString(UINT id)
-{
-    const ResourceModule* module = AfxGetResourceHandle();
-    if (!module) return FALSE;
-    auto it = module->strings.find(id);
-    if (it == module->strings.end()) return FALSE;
-    s_ = it->second;
-    return TRUE;
 }
 
 char* CStringA::GetBuffer(int minLength)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win
@@ -224,6 +225,13 @@ int TextStream::print(std::string_view text)
     if (mode_ != Mode::Write || closed_ || error_) return -1;
     if (write(text.data(), 1, text.size()) != text.size()) return -1;
     return static_cast<int>(text.size());
+}
+
+long long TextStream::length() const
+{
+    struct stat st;
+    if (mode_ != Mode::Read || closed_ || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
 }
 
 void TextStream::rewind()

@@ -44,6 +44,9 @@ class TextStream
     // fputs / fprintf("%s"): the number of bytes taken, or -1 on an error.
     int print(std::string_view text);
 
+    // _filelength: the size of the file being read, in bytes; -1 when unknown.
+    long long length() const;
+
     bool eof() const { return eof_; }     // feof
     bool error() const { return error_; } // ferror
     void rewind();                        // back to the first byte; clears both indicators

@@ -206,9 +206,9 @@ const LaneShuffles& laneShuffles()
     return t;
 }
 
-// Decodes 16-byte blocks that hold only ASCII bytes and whole two-byte
-// sequences (none crossing the block's edges) while the output has room for
-// sixteen units; returns the bytes taken.
+// Decodes 16-byte blocks that hold only ASCII bytes and two-byte sequences
+// while the output has room for sixteen units; a lead byte closing a block is
+// left to the next one. Stops before anything else; returns the bytes taken.
 __attribute__((target("ssse3"))) long decodeTwoByteBlocks(const unsigned char* p, const unsigned char* end,
                                                           char16_t*& out, char16_t* outEnd)
 {
@@ -224,12 +224,22 @@ __attribute__((target("ssse3"))) long decodeTwoByteBlocks(const unsigned char* p
     while (end - q >= 17 && outEnd - out >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
         const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-        if (high == 0) break; // plain ASCII: the caller's widening is quicker
+        if (high == 0) { // plain ASCII: widened as it stands
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+            out += 16;
+            q += 16;
+            continue;
+        }
         const __m128i contBytes = _mm_cmpeq_epi8(_mm_and_si128(v, c0), c80);
         const __m128i leadBytes = _mm_cmpgt_epi8(below, _mm_sub_epi8(v, bias));
         const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(contBytes));
-        const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(leadBytes));
-        if ((cont | lead) != high || cont != ((lead << 1) & 0xFFFF) || (lead & 0x8000)) break;
+        unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(leadBytes));
+        if ((cont | lead) != high) break; // a byte of a longer sequence, or invalid
+        // A lead in the last byte waits for the next block with its continuation.
+        const unsigned taken = lead & 0x8000 ? 0x7FFF : 0xFFFF;
+        lead &= taken;
+        if (cont != ((lead << 1) & 0xFFFF)) break; // a lead without its continuation or the reverse
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
         for (int half = 0; half < 2; ++half) {
             const __m128i b = half ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero);
@@ -239,13 +249,13 @@ __attribute__((target("ssse3"))) long decodeTwoByteBlocks(const unsigned char* p
             const __m128i two =
                 _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b, low5), 6), _mm_and_si128(n, low6));
             const __m128i units = _mm_or_si128(_mm_and_si128(isLead, two), _mm_andnot_si128(isLead, b));
-            const unsigned keep = ~(cont >> (8 * half)) & 0xFF;
+            const unsigned keep = (~cont & taken) >> (8 * half) & 0xFF;
             _mm_storeu_si128(
                 reinterpret_cast<__m128i*>(out),
                 _mm_shuffle_epi8(units, _mm_load_si128(reinterpret_cast<const __m128i*>(t.index[keep]))));
             out += t.count[keep];
         }
-        q += 16;
+        q += taken == 0xFFFF ? 16 : 15;
     }
     return q - p;
 }

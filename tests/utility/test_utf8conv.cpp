@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+#include <string>
+
 namespace
 {
 
@@ -140,6 +144,83 @@ TEST(Utf8Conv, AgreesWithQtOverThePlane)
     EXPECT_EQ(QByteArray(UTF16ToUTF8(reinterpret_cast<const char16_t*>(latin.utf16())).GetString()),
               latinUtf8);
     EXPECT_EQ(UTF8ToUTF16(latinUtf8.constData()).toQString(), latin);
+}
+
+} // namespace
+
+namespace
+{
+
+// A plain strict decoder, one code point at a time: the reference for the
+// block-wise one. Empty optional: ill-formed.
+std::optional<std::u16string> referenceDecode(const std::string& s)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return std::nullopt;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n; ++k) {
+            const auto x = static_cast<unsigned char>(s[i + k]);
+            if ((x & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (x & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += n;
+    }
+    return out;
+}
+
+// Random text made mostly of the pieces the fast paths take (ASCII runs and
+// two-byte letters), with longer characters, edge code points and, in some
+// strings, one or a few damaged bytes; lengths from a few bytes to past the
+// reader's 2047-byte piece.
+TEST(Utf8Conv, AgreesWithAPlainDecoderOnRandomText)
+{
+    std::mt19937 rng(20240611);
+    const char* pieces[] = {"a",        "Zb ",          "\xC5\xBC", "\xC3\xB3",         "\xC4\x85",
+                            "\xC2\x80", "\xDF\xBF",     "\xE2\x82\xAC", "\xE0\xA0\x80", "\xED\x9F\xBF",
+                            "\xEF\xBF\xBF", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "0123456789abcdef", "\x7F"};
+    const char* faults[] = {"\x80", "\xBF", "\xC0", "\xC1", "\xE9", "\xF5", "\xFF", "\xED\xA0\x80", "\xE0\x80",
+                            "\xF0\x8F", "\xF4\x90"};
+    const int sizes[] = {1, 7, 15, 16, 17, 31, 33, 120, 200, 2046, 2047, 2048, 2100, 5000};
+    int failed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int want = sizes[rng() % std::size(sizes)] + static_cast<int>(rng() % 3);
+        std::string s;
+        while (static_cast<int>(s.size()) < want) {
+            const unsigned r = rng() % 100;
+            s += r < 55 ? pieces[r % 3 == 0 ? 13 : 0] : r < 85 ? pieces[2 + r % 3] : pieces[rng() % std::size(pieces)];
+        }
+        if (round % 3 == 0) { // damage it: a wrong byte, or a cut character
+            for (int k = 1 + static_cast<int>(rng() % 2); k > 0; --k) {
+                const std::size_t at = rng() % s.size();
+                if (rng() % 2)
+                    s.insert(at, faults[rng() % std::size(faults)]);
+                else
+                    s[at] = static_cast<char>(0x80 | (rng() & 0x7F));
+            }
+        }
+        const auto expected = referenceDecode(s);
+        try {
+            const CString got = UTF8ToUTF16(s.c_str());
+            ASSERT_TRUE(expected.has_value()) << "accepted ill-formed text, round " << round;
+            ASSERT_EQ(got.toQString(), QString::fromStdU16String(*expected)) << "round " << round;
+        } catch (const mfc::COleException& e) {
+            ASSERT_FALSE(expected.has_value()) << "rejected well-formed text, round " << round;
+            ASSERT_EQ(static_cast<uint32_t>(e.m_sc), 0x80070459u);
+            ++failed;
+        }
+    }
+    EXPECT_GT(failed, 100); // the damaged strings did reach the failing road
 }
 
 } // namespace
