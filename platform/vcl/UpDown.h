@@ -10,8 +10,8 @@ class QToolButton;
 
 namespace vcl {
 
+// No signals of its own, so no meta-object is needed.
 class TUpDown : public QWidget {
-    Q_OBJECT
 public:
     explicit TUpDown(QWidget* parent = nullptr);
 
