@@ -96,7 +96,7 @@ const std::vector<MenuRow>& mainMenuRows()
         {1, Kind::Item, "mnuDd", "<dd> </dd> def. wyjaśnienie terminu..", "", ON(mnuDdClick)},
 
         {0, Kind::Submenu, "mnuTabele", "Tabele", "", nullptr},
-        {1, Kind::Item, "mnuGenTable", "Generator tabel", "", kNotYet},
+        {1, Kind::Item, "mnuGenTable", "Generator tabel", "", ON(mnuGenTableClick)},
         {1, Kind::Separator, "N10", "-", "", nullptr},
         {1, Kind::Item, "mnuTable", "<table> </table> tworzy tabelę", "", ON(mnuTableClick)},
         {1, Kind::Item, "mnuTr", "<tr> </tr> wiersz tabeli", "", ON(mnuTrClick)},

@@ -161,6 +161,11 @@ private:
     void InsertTag(const std::string& Open, const std::string& Close);
     // ---- end of command surfaces ----
 
+    // ---- Table generator (TableCommand.cpp) ----
+public:
+    void mnuGenTableClick(QObject* Sender);
+    // ---- end of table generator ----
+
     // ---- Decoding, reopening, writing, saving and closing (DocumentCommands.cpp) ----
 public:
     // The highlighter of every document loaded from a file.
