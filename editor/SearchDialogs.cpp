@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace searchdlg {
 
@@ -63,8 +64,13 @@ void ApplyDialogFonts(QDialog* dialog, const QList<QComboBox*>& boxes)
 void CentreOnMainForm(QDialog* dialog)
 {
     QRect area;
-    if (QWidget* main = vcl::Application().MainForm)
+    if (QWidget* main = vcl::Application().MainForm) {
         area = main->frameGeometry();
+        // A dialog of the main window: the window manager gives it no
+        // minimise or maximise box and keeps it above the main window.
+        if (dialog->windowHandle() && main->windowHandle())
+            dialog->windowHandle()->setTransientParent(main->windowHandle());
+    }
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->geometry();
     const QRect frame = dialog->frameGeometry();
@@ -118,11 +124,11 @@ private:
 void WatchKeys(QComboBox* box, QObject* owner, std::function<void(QObject* sender, char16_t& key)> press)
 {
     auto* watcher = new KeyWatcher(box, owner, std::move(press));
-    // An editable box gets its keys in its line edit.
-    if (QLineEdit* edit = box->lineEdit())
-        edit->installEventFilter(watcher);
-    else
-        box->installEventFilter(watcher);
+    // The focused box hands its keys to its line edit directly, past that
+    // edit's filters, so the box itself is watched; the edit too, for keys sent
+    // to it. A key taken at either goes no further, so none is handled twice.
+    box->installEventFilter(watcher);
+    if (QLineEdit* edit = box->lineEdit()) edit->installEventFilter(watcher);
 }
 
 }  // namespace searchdlg

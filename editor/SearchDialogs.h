@@ -26,7 +26,8 @@ void SetItemIndex(QGroupBox* group, int index);
 // The dialog's font, and the smaller one of its text boxes.
 void ApplyDialogFonts(QDialog* dialog, const QList<QComboBox*>& boxes);
 
-// Centres the dialog on the main window (on the screen when there is none).
+// Centres the dialog on the main window (on the screen when there is none)
+// and makes it that window's dialog.
 void CentreOnMainForm(QDialog* dialog);
 
 // Base of both dialogs: no button is a default or cancel button, so Enter and

@@ -42,10 +42,11 @@ QStringList history(std::initializer_list<const char*> filled)
 
 void choose(QGroupBox* group, int index) { searchdlg::SetItemIndex(group, index); }
 
-void press(QComboBox* box, int key)
+// A key as the focused box gets it, or as its line edit does.
+void press(QComboBox* box, int key, bool toEdit = false)
 {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(box->lineEdit(), &e);
+    QApplication::sendEvent(toEdit ? static_cast<QWidget*>(box->lineEdit()) : box, &e);
 }
 
 class FindReplaceTest : public EditorTest {
@@ -351,13 +352,16 @@ TEST_F(FindReplaceTest, TheReplaceDialogRemembersBothTextsAndKeepsTheReplacement
 
 TEST_F(FindReplaceTest, EnterAndEscActOnlyInTheTextBoxes)
 {
-    form2.FindText->setEditText(QStringLiteral("alfa"));
-    press(form2.FindText, Qt::Key_Return);
-    EXPECT_EQ(form2.result(), int(vcl::mrOk));
-    EXPECT_EQ(items(form2.FindText), history({"alfa"}));
-    form2.setResult(0);
-    press(form2.FindText, Qt::Key_Escape);
-    EXPECT_EQ(form2.result(), int(vcl::mrCancel));
+    for (bool toEdit : {false, true}) {
+        form2.FindText->setEditText(toEdit ? QStringLiteral("beta") : QStringLiteral("alfa"));
+        form2.setResult(0);
+        press(form2.FindText, Qt::Key_Return, toEdit);
+        EXPECT_EQ(form2.result(), int(vcl::mrOk));
+        form2.setResult(0);
+        press(form2.FindText, Qt::Key_Escape, toEdit);
+        EXPECT_EQ(form2.result(), int(vcl::mrCancel));
+    }
+    EXPECT_EQ(items(form2.FindText), history({"beta", "alfa"}));  // each Enter remembered once
 
     for (QComboBox* box : {form3.FindText, form3.ReplaceText}) {
         form3.setResult(0);
