@@ -14,6 +14,8 @@ std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params)
     vcl::Application().MainForm = w->Form1.get();
     w->Form2 = std::make_unique<TForm2>();
     w->Form3 = std::make_unique<TForm3>();
+    w->Form1->Form2 = w->Form2.get();  // find and replace
+    w->Form1->Form3 = w->Form3.get();
     w->FPrzekoduj = std::make_unique<TFPrzekoduj>();
     w->FKolor = std::make_unique<TFKolor>();
     w->FGenerator = std::make_unique<TFGenerator>();

@@ -19,6 +19,8 @@ class QMenu;
 class QToolBar;
 
 class TForm1;
+class TForm2;
+class TForm3;
 using TNotifyEvent = void (TForm1::*)(QObject* Sender);
 
 class TForm1 : public QMainWindow {
@@ -214,6 +216,26 @@ private:
     std::optional<QString> AskSavePath();
     int FReopenChoice = 0;
     bool FCloseRefused = false;
+
+    // ---- Find and replace (SearchCommands.cpp) ----
+public:
+    // The find and replace dialogs, made at start-up and kept for the run.
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+    void mnuFindClick(QObject* Sender);
+    void mnuFindNextClick(QObject* Sender);
+    void mnuReplaceClick(QObject* Sender);
+    void mnuZamianaNextClick(QObject* Sender);
+    // The state of the last search, shared by all documents.
+    unsigned char SearchOptions() const { return FSearchOptions; }
+    const std::string& SearchText() const { return FSearchText; }
+    const std::string& ReplaceText() const { return FReplaceText; }
+
+private:
+    unsigned char FSearchOptions = 0;
+    std::string FSearchText;   // CP-1250
+    std::string FReplaceText;  // CP-1250
+    // ---- end of find and replace ----
 };
 
 // The text after the last folder separator (the whole name when it has none).
