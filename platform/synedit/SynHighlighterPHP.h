@@ -1,0 +1,28 @@
+#pragma once
+// The PHP highlighter component: QScintilla's QsciLexerHTML with its attributes.
+#include "platform/synedit/SynHighlighterAttributes.h"
+
+namespace synedit
+{
+
+class TSynPHPSyn : public TSynAttributedHighlighter
+{
+    Q_OBJECT
+  public:
+    explicit TSynPHPSyn(QObject* parent = nullptr);
+    TSynHighlighterAttributes* CommentAttri;
+    TSynHighlighterAttributes* IdentifierAttri;
+    TSynHighlighterAttributes* InvalidSymbolAttri;
+    TSynHighlighterAttributes* KeyAttri;
+    TSynHighlighterAttributes* NumberAttri;
+    TSynHighlighterAttributes* SpaceAttri;
+    TSynHighlighterAttributes* StringAttri;
+    TSynHighlighterAttributes* SymbolAttri;
+    TSynHighlighterAttributes* VariableAttri;
+
+
+  protected:
+    QsciLexer* MakeLexer(QObject* parent) const override;
+};
+
+} // namespace synedit
