@@ -17,7 +17,8 @@
 using namespace synedit;
 using namespace synedit::colors;
 
-namespace {
+namespace
+{
 
 // An attribute's colour and style as the form sets them; an invalid colour or
 // no style leaves that part as the component gives it.
@@ -31,15 +32,14 @@ const QColor kNoColour;
 constexpr TFontStyles kBold = fsBold;
 constexpr TFontStyles kBoldItalic = fsBold | fsItalic;
 
-template <class T>
-T* make(QObject* owner, const char* name)
+template <class T> T* make(QObject* owner, const char* name)
 {
     auto* c = new T(owner);
     c->setObjectName(QString::fromLatin1(name));
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void TForm1::CreateHighlighters()
 {

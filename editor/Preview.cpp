@@ -8,7 +8,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace preview {
+namespace preview
+{
 
 QString ExtractFileExt(const QString& path)
 {
@@ -31,7 +32,7 @@ void OpenInBrowser(const QString& path)
     shell::ShellExecuteOpen(url.toString(QUrl::FullyEncoded));
 }
 
-}  // namespace preview
+} // namespace preview
 
 void TForm1::mnuZobaczClick(QObject*)
 {
@@ -42,6 +43,6 @@ void TForm1::mnuZobaczClick(QObject*)
         preview::OpenInBrowser(path);
         return;
     }
-    vcl::MessageDlg(QStringLiteral("Skarbie!!\r\nReaguję tylko na pliki HTML. Taki plik to ja mam ...!"), vcl::mtCustom,
-                    {vcl::mbOK});
+    vcl::MessageDlg(QStringLiteral("Skarbie!!\r\nReaguję tylko na pliki HTML. Taki plik to ja mam ...!"),
+                    vcl::mtCustom, {vcl::mbOK});
 }

@@ -2,7 +2,8 @@
 // The preview of a saved HTML document in the desktop's browser.
 #include <QString>
 
-namespace preview {
+namespace preview
+{
 
 // The part of `path` from its last "." on, when that dot stands after the last
 // "/", "\" and ":"; otherwise empty.
@@ -14,4 +15,4 @@ bool IsHtmlFile(const QString& path);
 // A relative path counts from the current folder. The result is not examined.
 void OpenInBrowser(const QString& path);
 
-}  // namespace preview
+} // namespace preview

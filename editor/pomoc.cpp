@@ -13,8 +13,10 @@
 
 QPointer<TFPomoc> FPomoc;
 
-namespace {
+namespace
+{
 
+// clang-format off
 const char16_t* const kHelpLines[] = {
         u"     ",
         u"   Aktualna, zbudowana od podstaw wersja programu \"Quorvela\" to proste",
@@ -90,13 +92,15 @@ const char16_t* const kHelpLines[] = {
         u"                         opracował zespół Quorvel (quorvel@example.org)",
         u"",
 };
+// clang-format on
 
-}  // namespace
+} // namespace
 
 QString TFPomoc::HelpText()
 {
     QStringList lines;
-    for (const char16_t* line : kHelpLines) lines << QString::fromUtf16(line);
+    for (const char16_t* line : kHelpLines)
+        lines << QString::fromUtf16(line);
     return lines.join(u'\n');
 }
 

@@ -8,13 +8,15 @@
 class QFrame;
 class QPlainTextEdit;
 class QPushButton;
-namespace Ui {
+namespace Ui
+{
 class TFPomoc;
 }
 
-class TFPomoc : public QDialog {
+class TFPomoc : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TFPomoc(QWidget* parent = nullptr);
     ~TFPomoc() override;
 
@@ -31,11 +33,11 @@ public:
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TFPomoc> ui_;
 };
 

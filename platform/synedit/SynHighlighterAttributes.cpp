@@ -11,7 +11,8 @@ QColor colors::clWindow() { return QApplication::palette().color(QPalette::Base)
 
 TSynAttributedHighlighter::~TSynAttributedHighlighter() = default;
 
-TSynHighlighterAttributes* TSynAttributedHighlighter::AddAttribute(const QString& name, std::vector<int> lexerStyles)
+TSynHighlighterAttributes* TSynAttributedHighlighter::AddAttribute(const QString& name,
+                                                                   std::vector<int> lexerStyles)
 {
     attributes_.push_back(std::make_unique<TSynHighlighterAttributes>(name, std::move(lexerStyles)));
     return attributes_.back().get();

@@ -15,7 +15,12 @@ class QsciLexer;
 namespace synedit
 {
 
-enum TFontStyle : unsigned { fsBold = 1u << 0, fsItalic = 1u << 1, fsUnderline = 1u << 2, fsStrikeOut = 1u << 3 };
+enum TFontStyle : unsigned {
+    fsBold = 1u << 0,
+    fsItalic = 1u << 1,
+    fsUnderline = 1u << 2,
+    fsStrikeOut = 1u << 3
+};
 using TFontStyles = unsigned;
 
 // The named colours the form designer offers (red, green, blue).

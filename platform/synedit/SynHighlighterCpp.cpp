@@ -9,7 +9,9 @@ TSynCppSyn::TSynCppSyn(QObject* parent) : TSynAttributedHighlighter(parent)
 {
     using L = QsciLexerCPP;
     AsmAttri = AddAttribute("Asm", {});
-    CommentAttri = AddAttribute("Comment", {L::Comment, L::CommentLine, L::CommentDoc, L::CommentLineDoc, L::CommentDocKeyword, L::CommentDocKeywordError, L::PreProcessorComment, L::PreProcessorCommentLineDoc});
+    CommentAttri = AddAttribute("Comment", {L::Comment, L::CommentLine, L::CommentDoc, L::CommentLineDoc,
+                                            L::CommentDocKeyword, L::CommentDocKeywordError,
+                                            L::PreProcessorComment, L::PreProcessorCommentLineDoc});
     DirecAttri = AddAttribute("Direc", {L::PreProcessor});
     IdentifierAttri = AddAttribute("Identifier", {L::Identifier, L::GlobalClass, L::KeywordSet2});
     InvalidAttri = AddAttribute("Invalid", {L::UnclosedString});

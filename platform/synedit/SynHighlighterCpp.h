@@ -1,5 +1,8 @@
 #pragma once
-// The Cpp highlighter component: QScintilla's QsciLexerCPP with its attributes.
+// The C++ highlighter component: QScintilla's C++ lexer with its attributes.
+// The lexer keeps every number in one class and has no class for asm blocks:
+// NumberAttri paints them all, AsmAttri, FloatAttri, HexAttri and OctalAttri
+// paint nothing.
 #include "platform/synedit/SynHighlighterAttributes.h"
 
 namespace synedit
@@ -24,7 +27,6 @@ class TSynCppSyn : public TSynAttributedHighlighter
     TSynHighlighterAttributes* StringAttri;
     TSynHighlighterAttributes* CharAttri;
     TSynHighlighterAttributes* SymbolAttri;
-
 
   protected:
     QsciLexer* MakeLexer(QObject* parent) const override;

@@ -1,5 +1,6 @@
 #pragma once
-// The Css highlighter component: QScintilla's QsciLexerCSS with its attributes.
+// The CSS highlighter component: QScintilla's CSS lexer with its attributes.
+// The lexer keeps numbers inside property values: NumberAttri paints values.
 #include "platform/synedit/SynHighlighterAttributes.h"
 
 namespace synedit
@@ -17,7 +18,6 @@ class TSynCssSyn : public TSynAttributedHighlighter
     TSynHighlighterAttributes* SpaceAttri;
     TSynHighlighterAttributes* StringAttri;
     TSynHighlighterAttributes* SymbolAttri;
-
 
   protected:
     QsciLexer* MakeLexer(QObject* parent) const override;

@@ -17,8 +17,8 @@ TSynHTMLSyn::TSynHTMLSyn(QObject* parent) : TSynAttributedHighlighter(parent)
     SymbolAttri = AddAttribute("Symbol", {L::OtherInTag, L::XMLTagEnd});
     TextAttri = AddAttribute("Text", {L::Default});
     UndefKeyAttri = AddAttribute("UndefKey", {L::UnknownTag});
-    ValueAttri = AddAttribute("Value", {L::HTMLNumber, L::HTMLDoubleQuotedString, L::HTMLSingleQuotedString,
-                                        L::HTMLValue});
+    ValueAttri = AddAttribute(
+        "Value", {L::HTMLNumber, L::HTMLDoubleQuotedString, L::HTMLSingleQuotedString, L::HTMLValue});
 }
 
 QsciLexer* TSynHTMLSyn::MakeLexer(QObject* parent) const { return new QsciLexerHTML(parent); }

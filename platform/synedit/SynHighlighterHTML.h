@@ -10,16 +10,16 @@ class TSynHTMLSyn : public TSynAttributedHighlighter
     Q_OBJECT
   public:
     explicit TSynHTMLSyn(QObject* parent = nullptr);
-    TSynHighlighterAttributes* AndAttri;        // character entities
-    TSynHighlighterAttributes* ASPAttri;        // <% … %> blocks
+    TSynHighlighterAttributes* AndAttri; // character entities
+    TSynHighlighterAttributes* ASPAttri; // <% … %> blocks
     TSynHighlighterAttributes* CommentAttri;
     TSynHighlighterAttributes* IdentifierAttri; // attribute names
     TSynHighlighterAttributes* KeyAttri;        // known tag names
     TSynHighlighterAttributes* SpaceAttri;
-    TSynHighlighterAttributes* SymbolAttri;     // = and /> inside tags
-    TSynHighlighterAttributes* TextAttri;       // text between tags
-    TSynHighlighterAttributes* UndefKeyAttri;   // unknown tag names
-    TSynHighlighterAttributes* ValueAttri;      // attribute values
+    TSynHighlighterAttributes* SymbolAttri;   // = and /> inside tags
+    TSynHighlighterAttributes* TextAttri;     // text between tags
+    TSynHighlighterAttributes* UndefKeyAttri; // unknown tag names
+    TSynHighlighterAttributes* ValueAttri;    // attribute values
 
   protected:
     QsciLexer* MakeLexer(QObject* parent) const override;

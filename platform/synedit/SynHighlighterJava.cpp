@@ -9,7 +9,8 @@ TSynJavaSyn::TSynJavaSyn(QObject* parent) : TSynAttributedHighlighter(parent)
 {
     using L = QsciLexerJava;
     CommentAttri = AddAttribute("Comment", {L::Comment, L::CommentLine});
-    DocumentAttri = AddAttribute("Document", {L::CommentDoc, L::CommentLineDoc, L::CommentDocKeyword, L::CommentDocKeywordError});
+    DocumentAttri = AddAttribute(
+        "Document", {L::CommentDoc, L::CommentLineDoc, L::CommentDocKeyword, L::CommentDocKeywordError});
     IdentifierAttri = AddAttribute("Identifier", {L::Identifier, L::GlobalClass, L::KeywordSet2});
     InvalidAttri = AddAttribute("Invalid", {L::UnclosedString});
     KeyAttri = AddAttribute("Key", {L::Keyword});

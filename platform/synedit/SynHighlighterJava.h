@@ -1,5 +1,5 @@
 #pragma once
-// The Java highlighter component: QScintilla's QsciLexerJava with its attributes.
+// The Java highlighter component: QScintilla's Java lexer with its attributes.
 #include "platform/synedit/SynHighlighterAttributes.h"
 
 namespace synedit
@@ -19,7 +19,6 @@ class TSynJavaSyn : public TSynAttributedHighlighter
     TSynHighlighterAttributes* SpaceAttri;
     TSynHighlighterAttributes* StringAttri;
     TSynHighlighterAttributes* SymbolAttri;
-
 
   protected:
     QsciLexer* MakeLexer(QObject* parent) const override;

@@ -1,5 +1,7 @@
 #pragma once
-// The PHP highlighter component: QScintilla's QsciLexerHTML with its attributes.
+// The PHP highlighter component: QScintilla's HTML lexer, whose PHP styles
+// colour the code between <?php and ?>; the attributes paint those styles.
+// The lexer has no class of invalid symbols: InvalidSymbolAttri paints nothing.
 #include "platform/synedit/SynHighlighterAttributes.h"
 
 namespace synedit
@@ -19,7 +21,6 @@ class TSynPHPSyn : public TSynAttributedHighlighter
     TSynHighlighterAttributes* StringAttri;
     TSynHighlighterAttributes* SymbolAttri;
     TSynHighlighterAttributes* VariableAttri;
-
 
   protected:
     QsciLexer* MakeLexer(QObject* parent) const override;

@@ -33,7 +33,10 @@ class PascalLexer final : public QsciLexerPascal
 {
   public:
     PascalLexer(QObject* parent, const char* words) : QsciLexerPascal(parent), words_(words) {}
-    const char* keywords(int set) const override { return set == 1 ? words_ : QsciLexerPascal::keywords(set); }
+    const char* keywords(int set) const override
+    {
+        return set == 1 ? words_ : QsciLexerPascal::keywords(set);
+    }
 
   private:
     const char* words_;

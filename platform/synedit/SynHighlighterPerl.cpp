@@ -13,7 +13,10 @@ TSynPerlSyn::TSynPerlSyn(QObject* parent) : TSynAttributedHighlighter(parent)
     KeyAttri = AddAttribute("Key", {L::Keyword});
     NumberAttri = AddAttribute("Number", {L::Number});
     SpaceAttri = AddAttribute("Space", {});
-    StringAttri = AddAttribute("String", {L::DoubleQuotedString, L::SingleQuotedString, L::QuotedStringQ, L::QuotedStringQQ, L::QuotedStringQX, L::QuotedStringQW, L::Backticks, L::SingleQuotedHereDocument, L::DoubleQuotedHereDocument, L::BacktickHereDocument});
+    StringAttri = AddAttribute("String", {L::DoubleQuotedString, L::SingleQuotedString, L::QuotedStringQ,
+                                          L::QuotedStringQQ, L::QuotedStringQX, L::QuotedStringQW,
+                                          L::Backticks, L::SingleQuotedHereDocument,
+                                          L::DoubleQuotedHereDocument, L::BacktickHereDocument});
     SymbolAttri = AddAttribute("Symbol", {L::Operator});
     VariableAttri = AddAttribute("Variable", {L::Scalar, L::Array, L::Hash, L::SymbolTable});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The Perl highlighter component: QScintilla's QsciLexerPerl with its attributes.
+// The Perl highlighter component: QScintilla's Perl lexer with its attributes.
 #include "platform/synedit/SynHighlighterAttributes.h"
 
 namespace synedit
@@ -18,7 +18,6 @@ class TSynPerlSyn : public TSynAttributedHighlighter
     TSynHighlighterAttributes* StringAttri;
     TSynHighlighterAttributes* SymbolAttri;
     TSynHighlighterAttributes* VariableAttri;
-
 
   protected:
     QsciLexer* MakeLexer(QObject* parent) const override;

@@ -13,7 +13,10 @@ TSynPythonSyn::TSynPythonSyn(QObject* parent) : TSynAttributedHighlighter(parent
     KeyAttri = AddAttribute("Key", {L::Keyword});
     NumberAttri = AddAttribute("Number", {L::Number});
     SpaceAttri = AddAttribute("Space", {});
-    StringAttri = AddAttribute("String", {L::DoubleQuotedString, L::SingleQuotedString, L::TripleSingleQuotedString, L::TripleDoubleQuotedString, L::UnclosedString, L::DoubleQuotedFString, L::SingleQuotedFString, L::TripleSingleQuotedFString, L::TripleDoubleQuotedFString});
+    StringAttri = AddAttribute("String", {L::DoubleQuotedString, L::SingleQuotedString,
+                                          L::TripleSingleQuotedString, L::TripleDoubleQuotedString,
+                                          L::UnclosedString, L::DoubleQuotedFString, L::SingleQuotedFString,
+                                          L::TripleSingleQuotedFString, L::TripleDoubleQuotedFString});
     SymbolAttri = AddAttribute("Symbol", {L::Operator});
 }
 

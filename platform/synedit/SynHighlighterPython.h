@@ -1,5 +1,5 @@
 #pragma once
-// The Python highlighter component: QScintilla's QsciLexerPython with its attributes.
+// The Python highlighter component: QScintilla's Python lexer with its attributes.
 #include "platform/synedit/SynHighlighterAttributes.h"
 
 namespace synedit
@@ -17,7 +17,6 @@ class TSynPythonSyn : public TSynAttributedHighlighter
     TSynHighlighterAttributes* SpaceAttri;
     TSynHighlighterAttributes* StringAttri;
     TSynHighlighterAttributes* SymbolAttri;
-
 
   protected:
     QsciLexer* MakeLexer(QObject* parent) const override;

@@ -42,7 +42,8 @@ constexpr const char* kStandardFunctions =
     "nullif position substring sum trim upper";
 
 constexpr const char* kSybaseFunctions =
-    "abs acos ascii asin atan atn2 avg coalesce convert ceiling char_length charindex col_length col_name compare cos cot "
+    "abs acos ascii asin atan atn2 avg coalesce convert ceiling char_length charindex col_length col_name "
+    "compare cos cot "
     "count curunreservedpgs data_pgs datalength dateadd datediff datename datepart day db_id db_name "
     "degrees difference exp floor getdate host_id host_name index_col isnull left len log log10 lower "
     "ltrim max min month object_id object_name patindex pi power radians rand replicate reverse right "
@@ -64,7 +65,8 @@ class SqlLexer final : public QsciLexerSQL
   public:
     SqlLexer(QObject* parent, const TSynSQLSyn& syn) : QsciLexerSQL(parent)
     {
-        for (int set : {1, 4, 5, 6, 7}) words_[set] = syn.Words(set);
+        for (int set : {1, 4, 5, 6, 7})
+            words_[set] = syn.Words(set);
     }
     const char* keywords(int set) const override
     {
@@ -100,12 +102,18 @@ QByteArray TSynSQLSyn::Words(int set) const
 {
     const bool sybase = SQLDialect == sqlSybase;
     switch (set) {
-    case 1: return sybase ? kSybaseKeywords : kStandardKeywords;
-    case 4: return sybase ? "" : kStandardPlsql; // Sybase has no PL/SQL words
-    case 5: return sybase ? kSybaseFunctions : kStandardFunctions;
-    case 6: return sybase ? "" : kStandardExceptions;
-    case 7: return TableNames;
-    default: return {};
+    case 1:
+        return sybase ? kSybaseKeywords : kStandardKeywords;
+    case 4:
+        return sybase ? "" : kStandardPlsql; // Sybase has no PL/SQL words
+    case 5:
+        return sybase ? kSybaseFunctions : kStandardFunctions;
+    case 6:
+        return sybase ? "" : kStandardExceptions;
+    case 7:
+        return TableNames;
+    default:
+        return {};
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The XML highlighter component: QScintilla's QsciLexerXML with its attributes.
+// The XML highlighter component: QScintilla's XML lexer with its attributes.
 #include "platform/synedit/SynHighlighterAttributes.h"
 
 namespace synedit

@@ -7,21 +7,23 @@
 #include "platform/synedit/SynHighlighterAttributes.h"
 
 #include <QAction>
-#include <cstdlib>
 #include <QApplication>
-#include <QTabBar>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QUrl>
 #include <Qsci/qscilexer.h>
+#include <cstdlib>
 
-namespace {
+namespace
+{
 
-class RecordingLauncher final : public shell::Launcher {
-public:
+class RecordingLauncher final : public shell::Launcher
+{
+  public:
     bool openUrl(const QString& url) override
     {
         urls << url;
@@ -40,8 +42,9 @@ public:
     int started = 0;
 };
 
-class PreviewTest : public EditorTest {
-protected:
+class PreviewTest : public EditorTest
+{
+  protected:
     void SetUp() override
     {
         EditorTest::SetUp();
@@ -61,7 +64,8 @@ protected:
     void expectRefusal()
     {
         dialogs.box([](const ui::MessageBoxRequest& r) {
-            EXPECT_EQ(r.text, QString::fromUtf8("Skarbie!!\r\nReaguję tylko na pliki HTML. Taki plik to ja mam ...!"));
+            EXPECT_EQ(r.text, QString::fromUtf8(
+                                  "Skarbie!!\r\nReaguję tylko na pliki HTML. Taki plik to ja mam ...!"));
             EXPECT_EQ(r.caption, vcl::Application().Title);
             EXPECT_EQ(r.icon, ui::Icon::None);
             EXPECT_EQ(r.buttons, ui::Buttons{ui::Button::Ok});
@@ -86,18 +90,13 @@ TEST(PreviewExtension, OnlyExactHtmExtensionsOfTheFileNameCount)
         const char* ext;
         bool html;
     } cases[] = {
-        {"/w/index.htm", ".htm", true},
-        {"/w/index.html", ".html", true},
-        {"/w/INDEX.HTM", ".HTM", false},
-        {"/w/a.Html", ".Html", false},
-        {"/w/site.htm/index", "", false},    // the dot belongs to a folder
-        {"/w/a.htm.bak", ".bak", false},
-        {"/w/a.htmx", ".htmx", false},
-        {"/w/x.htm\\index", "", false},      // a backslash ends the search too
-        {"/w/x.htm:stream", "", false},
-        {"/w/.htm", ".htm", true},
-        {"/w/noext", "", false},
-        {"", "", false},
+        {"/w/index.htm", ".htm", true},   {"/w/index.html", ".html", true},
+        {"/w/INDEX.HTM", ".HTM", false},  {"/w/a.Html", ".Html", false},
+        {"/w/site.htm/index", "", false}, // the dot belongs to a folder
+        {"/w/a.htm.bak", ".bak", false},  {"/w/a.htmx", ".htmx", false},
+        {"/w/x.htm\\index", "", false}, // a backslash ends the search too
+        {"/w/x.htm:stream", "", false},   {"/w/.htm", ".htm", true},
+        {"/w/noext", "", false},          {"", "", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(preview::ExtractFileExt(QString::fromUtf8(c.path)), QString::fromUtf8(c.ext)) << c.path;
@@ -116,7 +115,7 @@ TEST_F(PreviewTest, ASavedHtmDocumentGoesToTheBrowserAsItLiesOnDisk)
 
     ASSERT_EQ(launcher.urls.size(), 1);
     EXPECT_EQ(localFileOf(launcher.urls[0]), path);
-    EXPECT_EQ(read(path), QByteArray("<p>saved</p>\r\n"));  // nothing was saved first
+    EXPECT_EQ(read(path), QByteArray("<p>saved</p>\r\n")); // nothing was saved first
     EXPECT_TRUE(f.ActiveMemo()->Modified());
     EXPECT_EQ(launcher.started, 0);
 }
@@ -167,7 +166,7 @@ TEST_F(PreviewTest, AMissingFileOrNoHandlerIsNotReported)
     TForm1& f = formWith(path);
     QFile::remove(path);
     launcher.answer = false;
-    f.mnuZobaczClick(nullptr);  // no box expected
+    f.mnuZobaczClick(nullptr); // no box expected
     EXPECT_EQ(launcher.urls.size(), 1);
 }
 
@@ -175,7 +174,8 @@ TEST_F(PreviewTest, WithoutADocumentPreviewAndColouringDoNothing)
 {
     TForm1& f = makeForm();
     f.mnuZobaczClick(nullptr);
-    for (const char* item : {"mnuHtm2", "podDelphi", "mnuSql"}) f.findChild<QAction*>(item)->trigger();
+    for (const char* item : {"mnuHtm2", "podDelphi", "mnuSql"})
+        f.findChild<QAction*>(item)->trigger();
     EXPECT_TRUE(launcher.urls.isEmpty());
     EXPECT_EQ(f.PC->PageCount(), 0);
 }
@@ -189,17 +189,17 @@ TEST_F(EditorTest, EachColouringItemGivesTheActiveEditorItsComponent)
         const char* component;
         const char* language;
     } cases[] = {
-        {"mnuXML", "XMLSyn", "XML"},          {"mnuCss", "CssSyn", "CSS"},
-        {"mnuJava", "JavaSyn", "Java"},       {"mnuJavaJs", "JScriptSyn", "JavaScript"},
-        {"mnuPhp", "PHPSyn", "HTML"},         {"mnuPerl", "PerlSyn", "Perl"},
-        {"mnuPyton", "PythonSyn", "Python"},  {"podDelphi", "PasSyn", "Pascal"},
-        {"mnuCpp", "CppSyn", "C++"},          {"mnuSql", "SqlSyn", "SQL"},
+        {"mnuXML", "XMLSyn", "XML"},         {"mnuCss", "CssSyn", "CSS"},
+        {"mnuJava", "JavaSyn", "Java"},      {"mnuJavaJs", "JScriptSyn", "JavaScript"},
+        {"mnuPhp", "PHPSyn", "HTML"},        {"mnuPerl", "PerlSyn", "Perl"},
+        {"mnuPyton", "PythonSyn", "Python"}, {"podDelphi", "PasSyn", "Pascal"},
+        {"mnuCpp", "CppSyn", "C++"},         {"mnuSql", "SqlSyn", "SQL"},
         {"mnuHtm2", "HTMLSyn", "HTML"},
     };
     TForm1& f = makeForm();
     f.mnuNowy1Click(nullptr);
     synedit::TSynMemo* memo = f.ActiveMemo();
-    EXPECT_EQ(memo->Highlighter(), nullptr);  // a new document starts plain
+    EXPECT_EQ(memo->Highlighter(), nullptr); // a new document starts plain
     for (const Case& c : cases) {
         f.findChild<QAction*>(c.item)->trigger();
         ASSERT_NE(memo->Highlighter(), nullptr) << c.item;
@@ -223,7 +223,7 @@ TEST_F(EditorTest, AColouringChoiceBelongsToItsDocumentAlone)
 
     auto memoOf = [&f](int i) { return f.PC->Pages(i)->findChild<synedit::TSynMemo*>(); };
     QTabBar* bar = f.PC->tabBar();
-    for (int tab : {1, 0}) {  // the user switches to the second tab and back
+    for (int tab : {1, 0}) { // the user switches to the second tab and back
         const QPoint at = bar->tabRect(tab).center();
         QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
@@ -266,26 +266,26 @@ TEST_F(EditorTest, TheWindowsColoursReachTheEditor)
         QColor fore;
         bool bold, italic, underline;
     } cases[] = {
-        {"mnuHtm2", 1, QColor(0, 0, 255), false, false, false},    // tag: blue
-        {"mnuHtm2", 0, QColor(0, 0, 0), true, false, false},       // text: black, bold
-        {"mnuHtm2", 9, QColor(0, 128, 128), true, true, false},    // comment: teal, bold italic
-        {"mnuHtm2", 3, QColor(255, 0, 0), false, false, false},    // attribute name: red
-        {"mnuHtm2", 6, QColor(0, 128, 0), true, false, false},     // value: green, bold
-        {"mnuHtm2", 10, QColor(128, 0, 0), false, false, false},   // entity: maroon
-        {"mnuJava", 12, QColor(128, 0, 0), false, true, false},    // unclosed string: maroon, italic
-        {"mnuJava", 3, QColor(0, 128, 128), false, false, false},  // doc comment: teal
-        {"mnuJavaJs", 16, QColor(128, 0, 128), true, false, false},  // event name: purple, bold
-        {"mnuPhp", 123, QColor(128, 0, 128), true, false, false},  // $variable: purple, bold
-        {"mnuPerl", 12, QColor(128, 0, 0), false, false, false},   // $scalar: maroon
-        {"mnuPyton", 3, QColor(0, 0, 128), true, false, false},    // string: navy, bold
-        {"podDelphi", 5, QColor(0, 128, 128), true, true, false},  // directive: teal, bold italic
-        {"podDelphi", 8, QColor(255, 0, 0), true, false, false},   // hex: red, bold
-        {"mnuCpp", 9, QColor(0, 128, 128), true, false, false},    // directive: teal, bold
-        {"mnuCpp", 12, QColor(128, 0, 0), true, true, false},      // invalid: maroon, bold italic
-        {"mnuSql", 19, QColor(0, 128, 128), false, false, false},  // function: teal
-        {"mnuSql", 21, QColor(128, 128, 0), true, false, false},   // table name: olive, bold
-        {"mnuCss", 13, QColor(0, 0, 128), true, false, false},     // string: navy, bold
-        {"mnuXML", 9, QColor(0, 128, 0), false, false, false},     // comment: green
+        {"mnuHtm2", 1, QColor(0, 0, 255), false, false, false},     // tag: blue
+        {"mnuHtm2", 0, QColor(0, 0, 0), true, false, false},        // text: black, bold
+        {"mnuHtm2", 9, QColor(0, 128, 128), true, true, false},     // comment: teal, bold italic
+        {"mnuHtm2", 3, QColor(255, 0, 0), false, false, false},     // attribute name: red
+        {"mnuHtm2", 6, QColor(0, 128, 0), true, false, false},      // value: green, bold
+        {"mnuHtm2", 10, QColor(128, 0, 0), false, false, false},    // entity: maroon
+        {"mnuJava", 12, QColor(128, 0, 0), false, true, false},     // unclosed string: maroon, italic
+        {"mnuJava", 3, QColor(0, 128, 128), false, false, false},   // doc comment: teal
+        {"mnuJavaJs", 16, QColor(128, 0, 128), true, false, false}, // event name: purple, bold
+        {"mnuPhp", 123, QColor(128, 0, 128), true, false, false},   // $variable: purple, bold
+        {"mnuPerl", 12, QColor(128, 0, 0), false, false, false},    // $scalar: maroon
+        {"mnuPyton", 3, QColor(0, 0, 128), true, false, false},     // string: navy, bold
+        {"podDelphi", 5, QColor(0, 128, 128), true, true, false},   // directive: teal, bold italic
+        {"podDelphi", 8, QColor(255, 0, 0), true, false, false},    // hex: red, bold
+        {"mnuCpp", 9, QColor(0, 128, 128), true, false, false},     // directive: teal, bold
+        {"mnuCpp", 12, QColor(128, 0, 0), true, true, false},       // invalid: maroon, bold italic
+        {"mnuSql", 19, QColor(0, 128, 128), false, false, false},   // function: teal
+        {"mnuSql", 21, QColor(128, 128, 0), true, false, false},    // table name: olive, bold
+        {"mnuCss", 13, QColor(0, 0, 128), true, false, false},      // string: navy, bold
+        {"mnuXML", 9, QColor(0, 128, 0), false, false, false},      // comment: green
     };
     TForm1& f = makeForm();
     f.mnuNowy1Click(nullptr);
@@ -353,9 +353,11 @@ TEST(HelpText, FollowsTheStoredLayout)
         EXPECT_GE(indent, 3) << o.line;
         EXPECT_LE(indent, 6) << o.line;
     }
-    const std::map<int, QString> blankLines = {{1, "     "}, {15, ""}, {24, ""}, {29, ""}, {33, ""}, {41, ""},
-                                               {50, "       "}, {55, ""}, {64, " "}, {71, ""}, {73, ""}};
-    for (const auto& [line, text] : blankLines) EXPECT_EQ(lines[line - 1], text) << line;
+    const std::map<int, QString> blankLines = {{1, "     "}, {15, ""}, {24, ""},        {29, ""},
+                                               {33, ""},     {41, ""}, {50, "       "}, {55, ""},
+                                               {64, " "},    {71, ""}, {73, ""}};
+    for (const auto& [line, text] : blankLines)
+        EXPECT_EQ(lines[line - 1], text) << line;
     EXPECT_TRUE(lines[1].contains("\"Quorvela\""));
     EXPECT_TRUE(lines[12].endsWith("XML, CSS, Java (*.java i *.js), PHP, Perl, "));
     EXPECT_TRUE(lines[13].startsWith("Pyton, Delphi, Cpp, SQL."));
@@ -387,14 +389,14 @@ TEST_F(EditorTest, HelpOpensAFreshWindowEachTimeAndEscClosesIt)
         EXPECT_FALSE(w->isVisible());
         return w->result();
     });
-    f.mnuPomocClick(nullptr);  // no document is needed
-    EXPECT_TRUE(first.isNull());   // freed after its run
+    f.mnuPomocClick(nullptr);    // no document is needed
+    EXPECT_TRUE(first.isNull()); // freed after its run
     EXPECT_TRUE(FPomoc.isNull());
 
     dialogs.modal([&](QDialog* d) {
         auto* w = qobject_cast<TFPomoc*>(d);
         if (!w) return 0;
-        EXPECT_EQ(w->Memo1->toPlainText(), TFPomoc::HelpText());  // not the edit of the last time
+        EXPECT_EQ(w->Memo1->toPlainText(), TFPomoc::HelpText()); // not the edit of the last time
         // Other keys reach the text box.
         w->show();
         w->Memo1->moveCursor(QTextCursor::Start);
@@ -424,4 +426,4 @@ TEST(HelpWindow, LayoutOfTheForm)
     EXPECT_TRUE(w.font().bold());
 }
 
-}  // namespace
+} // namespace

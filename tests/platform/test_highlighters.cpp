@@ -12,12 +12,14 @@
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qscilexersql.h>
 
-namespace {
+namespace
+{
 
 using namespace synedit;
 
 // The lexer style of the first character of each word, after styling the text.
-std::vector<int> stylesOfWords(TSynCustomHighlighter& h, const std::string& text, const std::vector<std::string>& words)
+std::vector<int> stylesOfWords(TSynCustomHighlighter& h, const std::string& text,
+                               const std::vector<std::string>& words)
 {
     TSynMemo memo;
     memo.SetHighlighter(&h);
@@ -37,7 +39,8 @@ TEST(Highlighters, DelphiVersionChoosesTheReservedWords)
     using L = QsciLexerPascal;
     TSynPasSyn pas;
     const std::string text = "begin strict sealed; end";
-    EXPECT_EQ(stylesOfWords(pas, text, {"begin", "strict", "sealed"}), (std::vector<int>{L::Keyword, L::Keyword, L::Keyword}));
+    EXPECT_EQ(stylesOfWords(pas, text, {"begin", "strict", "sealed"}),
+              (std::vector<int>{L::Keyword, L::Keyword, L::Keyword}));
     pas.DelphiVersion = dvDelphi5;
     EXPECT_EQ(stylesOfWords(pas, text, {"begin", "strict", "sealed"}),
               (std::vector<int>{L::Keyword, L::Identifier, L::Identifier}));
@@ -53,7 +56,8 @@ TEST(Highlighters, SqlDialectChoosesKeywordsAndFunctions)
     EXPECT_EQ(stylesOfWords(sql, text, {"select", "getdate", "datediff", "klienci", "holdlock"}),
               (std::vector<int>{L::Keyword, L::KeywordSet5, L::KeywordSet5, L::KeywordSet7, L::Keyword}));
     sql.SQLDialect = sqlStandard;
-    EXPECT_EQ(stylesOfWords(sql, text, {"getdate", "holdlock"}), (std::vector<int>{L::Identifier, L::Identifier}));
+    EXPECT_EQ(stylesOfWords(sql, text, {"getdate", "holdlock"}),
+              (std::vector<int>{L::Identifier, L::Identifier}));
 }
 
 TEST(Highlighters, BrowserEventNamesAreAWordClassOfTheirOwn)
@@ -81,4 +85,4 @@ TEST(Highlighters, AttributesAreReadWhenAnEditorGetsTheComponent)
     EXPECT_EQ(html.Attribute("nothing"), nullptr);
 }
 
-}  // namespace
+} // namespace
