@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QUrl>
 #include <Qsci/qscilexer.h>
 #include <cstdlib>
@@ -118,6 +119,11 @@ TEST_F(PreviewTest, ASavedHtmDocumentGoesToTheBrowserAsItLiesOnDisk)
     EXPECT_EQ(read(path), QByteArray("<p>saved</p>\r\n")); // nothing was saved first
     EXPECT_TRUE(f.ActiveMemo()->Modified());
     EXPECT_EQ(launcher.started, 0);
+
+    // The menu item and the globe button run the same command.
+    f.findChild<QAction*>("mnuZobacz")->trigger();
+    f.findChild<QToolButton*>("ToolButton28")->click();
+    EXPECT_EQ(launcher.urls, QStringList(3, launcher.urls[0]));
 }
 
 TEST_F(PreviewTest, APathWithUrlCharactersReachesTheOpenerWhole)
