@@ -263,7 +263,7 @@ Drawn drawn(synedit::TSynMemo* m, int style)
             m->SendScintilla(QsciScintillaBase::SCI_STYLEGETUNDERLINE, style) != 0};
 }
 
-TEST_F(EditorTest, TheWindowsColoursReachTheEditor)
+TEST_F(EditorTest, TheFormsColoursReachTheEditor)
 {
     // component, lexer style, colour, bold, italic, underline
     struct Case {
