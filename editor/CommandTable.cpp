@@ -116,7 +116,7 @@ const std::vector<MenuRow>& mainMenuRows()
 
         {0, Kind::Submenu, "mnuOpcje", "Opcje", "", nullptr},
         {1, Kind::Item, "mnuKodowanie", "Zmiana kodowania znaków", "", kNotYet},
-        {1, Kind::Item, "mnuZobacz", "Podgląd dokumentu w przeglądarce", "", kNotYet},
+        {1, Kind::Item, "mnuZobacz", "Podgląd dokumentu w przeglądarce", "", ON(mnuZobaczClick)},
         {1, Kind::Item, "mnuKolor", "Generator koloru", "", kNotYet},
         {1, Kind::Separator, "N4", "-", "", nullptr},
         {1, Kind::Item, "mnuHref", "<a href=\"dane.htm\">odnośnik (łącze)</a>", "", ON(mnuHrefClick)},
@@ -126,19 +126,19 @@ const std::vector<MenuRow>& mainMenuRows()
         {1, Kind::Item, "mnuTarget", "target=\"_blank\" otwarcie kolejnego okna", "", ON(mnuTargetClick)},
 
         {0, Kind::Submenu, "mnuKoloruj", "Kolorowanie", "", nullptr},
-        {1, Kind::Item, "mnuHtm2", "HTML", "", kNotYet},
-        {1, Kind::Item, "mnuXML", "XML", "", kNotYet},
-        {1, Kind::Item, "mnuCss", "Skrypt CSS", "", kNotYet},
-        {1, Kind::Item, "mnuJava", "Java (*.java)", "", kNotYet},
-        {1, Kind::Item, "mnuJavaJs", "Java skrypt (*.js)", "", kNotYet},
-        {1, Kind::Item, "mnuPhp", "PHP", "", kNotYet},
-        {1, Kind::Item, "mnuPerl", "Perl", "", kNotYet},
-        {1, Kind::Item, "mnuPyton", "Pyton", "", kNotYet},
-        {1, Kind::Item, "podDelphi", "Pascal (Delphi)", "", kNotYet},
-        {1, Kind::Item, "mnuCpp", "C++", "", kNotYet},
-        {1, Kind::Item, "mnuSql", "SQL", "", kNotYet},
+        {1, Kind::Item, "mnuHtm2", "HTML", "", ON(mnuHtm2Click)},
+        {1, Kind::Item, "mnuXML", "XML", "", ON(mnuXMLClick)},
+        {1, Kind::Item, "mnuCss", "Skrypt CSS", "", ON(mnuCssClick)},
+        {1, Kind::Item, "mnuJava", "Java (*.java)", "", ON(mnuJavaClick)},
+        {1, Kind::Item, "mnuJavaJs", "Java skrypt (*.js)", "", ON(mnuJavaJsClick)},
+        {1, Kind::Item, "mnuPhp", "PHP", "", ON(mnuPhpClick)},
+        {1, Kind::Item, "mnuPerl", "Perl", "", ON(mnuPerlClick)},
+        {1, Kind::Item, "mnuPyton", "Pyton", "", ON(mnuPytonClick)},
+        {1, Kind::Item, "podDelphi", "Pascal (Delphi)", "", ON(podDelphiClick)},
+        {1, Kind::Item, "mnuCpp", "C++", "", ON(mnuCppClick)},
+        {1, Kind::Item, "mnuSql", "SQL", "", ON(mnuSqlClick)},
 
-        {0, Kind::Item, "mnuPomoc", "Pomoc", "F1", kNotYet},
+        {0, Kind::Item, "mnuPomoc", "Pomoc", "F1", ON(mnuPomocClick)},
     };
     return rows;
 }
@@ -186,7 +186,7 @@ const std::vector<ToolRow>& toolBarRows()
         {"ToolButton25", ToolKind::Separator, "", -1, nullptr},
         {"ToolButton26", ToolKind::Separator, "", -1, nullptr},
         {"ToolButton27", ToolKind::Button, "Zmiana kodowania", 18, kNotYet},
-        {"ToolButton28", ToolKind::Button, "Podgląd HTML", 19, kNotYet},
+        {"ToolButton28", ToolKind::Button, "Podgląd HTML", 19, ON(mnuZobaczClick)},
     };
     return rows;
 }

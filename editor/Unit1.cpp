@@ -121,8 +121,7 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);
-    HTMLSyn = new synedit::TSynHTMLSyn(this);
-    HTMLSyn->setObjectName(QStringLiteral("HTMLSyn"));
+    CreateHighlighters();  // HTMLSyn and the other ten (Colouring.cpp)
     commands::buildCommandSurfaces(*this);
 
     const std::vector<ui::FileFilter> openFilter = {

@@ -236,6 +236,40 @@ private:
     std::string FSearchText;   // CP-1250
     std::string FReplaceText;  // CP-1250
     // ---- end of find and replace ----
+
+    // ---- Preview, help window and syntax colouring (Preview.cpp, Colouring.cpp) ----
+public:
+    // The other ten highlighter components; HTMLSyn is the first of the eleven.
+    synedit::TSynCustomHighlighter* XMLSyn = nullptr;
+    synedit::TSynCustomHighlighter* CssSyn = nullptr;
+    synedit::TSynCustomHighlighter* JavaSyn = nullptr;
+    synedit::TSynCustomHighlighter* JScriptSyn = nullptr;
+    synedit::TSynCustomHighlighter* PHPSyn = nullptr;
+    synedit::TSynCustomHighlighter* PerlSyn = nullptr;
+    synedit::TSynCustomHighlighter* PythonSyn = nullptr;
+    synedit::TSynCustomHighlighter* PasSyn = nullptr;
+    synedit::TSynCustomHighlighter* CppSyn = nullptr;
+    synedit::TSynCustomHighlighter* SqlSyn = nullptr;
+    void mnuZobaczClick(QObject* Sender);
+    void mnuPomocClick(QObject* Sender);
+    void mnuHtm2Click(QObject* Sender);
+    void mnuXMLClick(QObject* Sender);
+    void mnuCssClick(QObject* Sender);
+    void mnuJavaClick(QObject* Sender);
+    void mnuJavaJsClick(QObject* Sender);
+    void mnuPhpClick(QObject* Sender);
+    void mnuPerlClick(QObject* Sender);
+    void mnuPytonClick(QObject* Sender);
+    void podDelphiClick(QObject* Sender);
+    void mnuCppClick(QObject* Sender);
+    void mnuSqlClick(QObject* Sender);
+
+private:
+    // The eleven components with the window's colours and settings.
+    void CreateHighlighters();
+    // The active editor coloured by `component` and repainted; nothing without a document.
+    void ColourActive(synedit::TSynCustomHighlighter* component);
+    // ---- end of preview, help window and syntax colouring ----
 };
 
 // The text after the last folder separator (the whole name when it has none).

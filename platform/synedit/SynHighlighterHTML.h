@@ -1,16 +1,28 @@
 #pragma once
-// The HTML highlighter component: QScintilla's HTML lexer with its own colours.
-#include "platform/synedit/SynMemo.h"
+// The HTML highlighter component: QScintilla's HTML lexer with its attributes.
+#include "platform/synedit/SynHighlighterAttributes.h"
 
 namespace synedit
 {
 
-class TSynHTMLSyn : public TSynCustomHighlighter
+class TSynHTMLSyn : public TSynAttributedHighlighter
 {
     Q_OBJECT
   public:
-    using TSynCustomHighlighter::TSynCustomHighlighter;
-    QsciLexer* CreateLexer(QObject* parent) const override;
+    explicit TSynHTMLSyn(QObject* parent = nullptr);
+    TSynHighlighterAttributes* AndAttri; // character entities
+    TSynHighlighterAttributes* ASPAttri; // <% … %> blocks
+    TSynHighlighterAttributes* CommentAttri;
+    TSynHighlighterAttributes* IdentifierAttri; // attribute names
+    TSynHighlighterAttributes* KeyAttri;        // known tag names
+    TSynHighlighterAttributes* SpaceAttri;
+    TSynHighlighterAttributes* SymbolAttri;   // = and /> inside tags
+    TSynHighlighterAttributes* TextAttri;     // text between tags
+    TSynHighlighterAttributes* UndefKeyAttri; // unknown tag names
+    TSynHighlighterAttributes* ValueAttri;    // attribute values
+
+  protected:
+    QsciLexer* MakeLexer(QObject* parent) const override;
 };
 
 } // namespace synedit

@@ -255,6 +255,7 @@ TEST_F(CommandsTest, MenuKeysReachTheMenuBeforeTheEditor)
     std::map<QString, int> fired;
     for (QAction* a : f.MainMenu1->findChildren<QAction*>())
         QObject::connect(a, &QAction::triggered, [&fired, a] { ++fired[a->objectName()]; });
+    dialogs.modal([](QDialog*) { return 0; });  // F1 shows the help window
 
     struct Case {
         int key;

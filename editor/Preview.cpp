@@ -1,0 +1,48 @@
+#include "Preview.h"
+
+#include "Unit1.h"
+
+#include "platform/shell/Shell.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace preview
+{
+
+QString ExtractFileExt(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0) return {};
+    for (QChar delimiter : {u'/', u'\\', u':'})
+        if (path.lastIndexOf(delimiter) > dot) return {};
+    return path.mid(dot);
+}
+
+bool IsHtmlFile(const QString& path)
+{
+    const QString ext = ExtractFileExt(path);
+    return ext == QLatin1String(".htm") || ext == QLatin1String(".html");
+}
+
+void OpenInBrowser(const QString& path)
+{
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    shell::ShellExecuteOpen(url.toString(QUrl::FullyEncoded));
+}
+
+} // namespace preview
+
+void TForm1::mnuZobaczClick(QObject*)
+{
+    synedit::TSynMemo* memo = ActiveMemo();
+    if (!memo) return;
+    const QString path = memo->Hint();
+    if (preview::IsHtmlFile(path)) {
+        preview::OpenInBrowser(path);
+        return;
+    }
+    vcl::MessageDlg(QStringLiteral("Skarbie!!\r\nReaguję tylko na pliki HTML. Taki plik to ja mam ...!"),
+                    vcl::mtCustom, {vcl::mbOK});
+}
