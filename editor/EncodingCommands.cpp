@@ -16,6 +16,9 @@ void TForm1::mnuKodowanieClick(QObject*)
     if (!ActiveMemo()) return;
     if (!FPrzekoduj) new TFPrzekoduj(this);  // none made at start-up: one owned by this window
     FPrzekoduj->Form1 = this;
+    // Owned by this window: it stays above it, and closing this window ends
+    // the program even while the dialog is visible.
+    if (FPrzekoduj->parentWidget() != this) FPrzekoduj->setParent(this, FPrzekoduj->windowFlags());
     if (FPrzekoduj->isVisible()) {
         FPrzekoduj->raise();
         FPrzekoduj->activateWindow();

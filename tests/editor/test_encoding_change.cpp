@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
+#include <QWindow>
 
 namespace {
 
@@ -357,4 +358,18 @@ TEST_F(EncodingChangeTest, ShowingAgainOnlyRaisesAndKeysDoNotEndIt)
         EXPECT_TRUE(d.isVisible()) << key;
     }
     EXPECT_EQ(read(dir.filePath("doc.htm")), crlf({"a"}));
+}
+
+TEST_F(EncodingChangeTest, TheDialogIsNoPrimaryWindowThatWouldOutliveTheMainWindow)
+{
+    // The dialog made at start-up has no owner; showing it gives it the main window.
+    TFPrzekoduj startUp;
+    ASSERT_EQ(FPrzekoduj.data(), &startUp);
+    open(QStringLiteral("doc.htm"), crlf({"a"}));
+    form->show();
+    show();
+    ASSERT_TRUE(startUp.windowHandle());
+    EXPECT_EQ(startUp.windowHandle()->transientParent(), form->windowHandle());
+    EXPECT_TRUE(startUp.isWindow());
+    startUp.setParent(nullptr);  // this one outlives the form
 }
