@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <map>
 
 namespace {
 
@@ -163,6 +164,24 @@ TEST(ColourDialog, StripsShowTheirGradientAgainstTheOtherChannels)
     }
     EXPECT_EQ(pixel(d.GreenBox, 50, 3), qRgb(0, 100, 40));
     EXPECT_EQ(pixel(d.BlueBox, 10, 3), qRgb(0, 100, 20));
+}
+
+TEST(ColourDialog, AChannelChangeRepaintsTheOtherStrips)
+{
+    TFKolor d;
+    std::map<int, int> paints;
+    for (vcl::TPaintBox* box : {d.RedBox, d.GreenBox, d.BlueBox})
+        box->OnPaint = [&](vcl::TPaintBox* sender, QPainter& canvas) {
+            ++paints[sender->property("Tag").toInt()];
+            d.OutBoxPaint(sender, canvas);
+        };
+    d.show();
+    QApplication::processEvents();
+    paints.clear();
+    d.TrackG->setValue(120);
+    QApplication::processEvents();
+    EXPECT_GT(paints[1], 0);
+    EXPECT_GT(paints[3], 0);
 }
 
 TEST(ColourDialog, ButtonsAndKeysEndItWithTheirResults)
