@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-namespace colour {
+namespace colour
+{
 
 int ColourValue(Rgb c) { return c.r + 256 * c.g + 65536 * c.b; }
 
@@ -39,4 +40,4 @@ std::optional<int> ChannelFromText(std::string_view text)
     return value;
 }
 
-}  // namespace colour
+} // namespace colour

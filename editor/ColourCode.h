@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace colour {
+namespace colour
+{
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -30,4 +31,4 @@ std::optional<Strip> StripColours(int channel, Rgb current);
 // sign, an empty text or a larger number).
 std::optional<int> ChannelFromText(std::string_view text);
 
-}  // namespace colour
+} // namespace colour

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
-namespace encodingchange {
+namespace encodingchange
+{
 
 std::string MetaLine(TCharsetKind kind)
 {
     switch (kind) {
-    case ckUtf8: return "<meta http-equiv=content-type content=\"text/html; charset=utf-8\" >";
-    case ckIso88592: return "<meta http-equiv=content-type content=\"text/html; charset=iso-8859-2\" >";
-    case ckCp1250: return "<meta http-equiv=content-type content=\"text/html; charset=windows-1250\" >";
-    case ckUnknown: break;
+    case ckUtf8:
+        return "<meta http-equiv=content-type content=\"text/html; charset=utf-8\" >";
+    case ckIso88592:
+        return "<meta http-equiv=content-type content=\"text/html; charset=iso-8859-2\" >";
+    case ckCp1250:
+        return "<meta http-equiv=content-type content=\"text/html; charset=windows-1250\" >";
+    case ckUnknown:
+        break;
     }
     return {};
 }
@@ -32,4 +37,4 @@ int TargetIndex(const std::vector<std::string>& items, const std::string& text)
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
-}  // namespace encodingchange
+} // namespace encodingchange

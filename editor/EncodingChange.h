@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace encodingchange {
+namespace encodingchange
+{
 
 // The meta line that declares `kind` (the detection recognises its encoding
 // again); empty for ckUnknown.
@@ -29,4 +30,4 @@ MetaLinePlace PlaceMetaLine(const std::vector<std::string>& lines);
 // The target list's item that `text` names exactly, or -1 for none.
 int TargetIndex(const std::vector<std::string>& items, const std::string& text);
 
-}  // namespace encodingchange
+} // namespace encodingchange

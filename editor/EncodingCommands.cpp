@@ -1,8 +1,8 @@
 // The main window's side of the change-of-encoding dialog and of the colour
 // generator. The meta line and its place are EncodingChange's; the colour
 // codes are ColourCode's.
-#include "EncodingChange.h"
 #include "DocumentCodec.h"
+#include "EncodingChange.h"
 #include "Kolor.h"
 #include "Przekoduj.h"
 #include "Unit1.h"
@@ -14,7 +14,7 @@
 void TForm1::mnuKodowanieClick(QObject*)
 {
     if (!ActiveMemo()) return;
-    if (!FPrzekoduj) new TFPrzekoduj(this);  // none made at start-up: one owned by this window
+    if (!FPrzekoduj) new TFPrzekoduj(this); // none made at start-up: one owned by this window
     FPrzekoduj->Form1 = this;
     // Owned by this window: it stays above it, and closing this window ends
     // the program even while the dialog is visible.

@@ -10,20 +10,22 @@
 
 QPointer<TFKolor> FKolor;
 
-namespace {
+namespace
+{
 
 int tagOf(QObject* o) { return o ? o->property("Tag").toInt() : -1; }
 
 QColor toQColor(colour::Rgb c) { return QColor(c.r, c.g, c.b); }
 
-}  // namespace
+} // namespace
 
 TFKolor::TFKolor(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::KolorForm>())
 {
     setObjectName(QStringLiteral("FKolor"));
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     QFont formFont = font();
     formFont.setPixelSize(13);
@@ -78,10 +80,7 @@ TFKolor::~TFKolor() = default;
 
 colour::Rgb TFKolor::Colour() const { return {TrackR->value(), TrackG->value(), TrackB->value()}; }
 
-void TFKolor::FormCreate(QObject*)
-{
-    FStripBitmap = QImage(128, 1, QImage::Format_RGB32);
-}
+void TFKolor::FormCreate(QObject*) { FStripBitmap = QImage(128, 1, QImage::Format_RGB32); }
 
 void TFKolor::FormClose(QObject*) { FStripBitmap = QImage(); }
 
@@ -120,10 +119,17 @@ void TFKolor::TrackChange(QObject*)
 void TFKolor::ColEditChange(QObject* Sender)
 {
     switch (tagOf(Sender)) {
-    case 0: TrackR->setValue(UpDownR->Position()); break;
-    case 1: TrackG->setValue(UpDownG->Position()); break;
-    case 2: TrackB->setValue(UpDownB->Position()); break;
-    default: break;
+    case 0:
+        TrackR->setValue(UpDownR->Position());
+        break;
+    case 1:
+        TrackG->setValue(UpDownG->Position());
+        break;
+    case 2:
+        TrackB->setValue(UpDownB->Position());
+        break;
+    default:
+        break;
     }
 }
 
@@ -133,7 +139,8 @@ void TFKolor::PaintChannelStrip(int Channel, QPainter& canvas)
 {
     const auto strip = colour::StripColours(Channel, Colour());
     if (!strip || FStripBitmap.isNull()) return;
-    for (int i = 0; i < 128; ++i) FStripBitmap.setPixelColor(i, 0, toQColor((*strip)[i]));
+    for (int i = 0; i < 128; ++i)
+        FStripBitmap.setPixelColor(i, 0, toQColor((*strip)[i]));
     const QPaintDevice* box = canvas.device();
     canvas.drawImage(QRect(0, 0, box->width(), box->height()), FStripBitmap);
 }

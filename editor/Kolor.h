@@ -15,17 +15,20 @@ class QLineEdit;
 class QPainter;
 class QPushButton;
 class QSlider;
-namespace vcl {
+namespace vcl
+{
 class TPaintBox;
 class TUpDown;
-}  // namespace vcl
-namespace Ui {
+} // namespace vcl
+namespace Ui
+{
 class KolorForm;
 }
 
-class TFKolor : public QDialog {
+class TFKolor : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TFKolor(QWidget* parent = nullptr);
     ~TFKolor() override;
 
@@ -73,16 +76,16 @@ public:
     // One channel's gradient, drawn here before it is stretched onto its strip.
     QImage FStripBitmap;
 
-public slots:
+  public slots:
     // Ends the dialog with the Cancel result (the close box).
     void reject() override;
     void done(int result) override;
 
-protected:
+  protected:
     // Neither button is the default or the cancel button: Enter and Esc do nothing.
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     std::unique_ptr<Ui::KolorForm> ui_;
 };
 

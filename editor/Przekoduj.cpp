@@ -13,7 +13,8 @@ QPointer<TFPrzekoduj> FPrzekoduj;
 TFPrzekoduj::TFPrzekoduj(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::PrzekodujForm>())
 {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     QFont formFont = font();
     formFont.setPixelSize(11);
@@ -27,7 +28,8 @@ TFPrzekoduj::TFPrzekoduj(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     Panel2 = ui_->Panel2;
     btnOK = ui_->btnOK;
     btnAnuluj = ui_->btnAnuluj;
-    connect(btnOK, &QPushButton::clicked, this, [this] { vcl::Application().Dispatch([this] { btnOKClick(btnOK); }); });
+    connect(btnOK, &QPushButton::clicked, this,
+            [this] { vcl::Application().Dispatch([this] { btnOKClick(btnOK); }); });
     connect(btnAnuluj, &QPushButton::clicked, this, [this] { btnAnulujClick(btnAnuluj); });
     if (!FPrzekoduj) FPrzekoduj = this;
 }
@@ -37,7 +39,7 @@ TFPrzekoduj::~TFPrzekoduj() = default;
 void TFPrzekoduj::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (e->spontaneous()) return;  // restored from the task bar: not a new showing
+    if (e->spontaneous()) return; // restored from the task bar: not a new showing
     CenterOnMainWindow();
     FormShow(this);
 }
@@ -62,7 +64,8 @@ void TFPrzekoduj::FormShow(QObject*)
 int TFPrzekoduj::TargetIndex() const
 {
     std::vector<std::string> items;
-    for (int i = 0; i < ComboBox2->count(); ++i) items.push_back(ComboBox2->itemText(i).toStdString());
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        items.push_back(ComboBox2->itemText(i).toStdString());
     return encodingchange::TargetIndex(items, ComboBox2->currentText().toStdString());
 }
 

@@ -14,13 +14,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TForm1;
-namespace Ui {
+namespace Ui
+{
 class PrzekodujForm;
 }
 
-class TFPrzekoduj : public QDialog {
+class TFPrzekoduj : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TFPrzekoduj(QWidget* parent = nullptr);
     ~TFPrzekoduj() override;
 
@@ -47,12 +49,12 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnAnuluj = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     // Neither button is the default or the cancel button: Enter and Esc do nothing.
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     void CenterOnMainWindow();
     std::unique_ptr<Ui::PrzekodujForm> ui_;
 };

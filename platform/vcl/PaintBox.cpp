@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-namespace vcl {
+namespace vcl
+{
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
@@ -11,4 +12,4 @@ void TPaintBox::paintEvent(QPaintEvent*)
     OnPaint(this, canvas);
 }
 
-}  // namespace vcl
+} // namespace vcl

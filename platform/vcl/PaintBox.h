@@ -6,16 +6,18 @@
 
 class QPainter;
 
-namespace vcl {
+namespace vcl
+{
 
-class TPaintBox : public QWidget {
+class TPaintBox : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit TPaintBox(QWidget* parent = nullptr) : QWidget(parent) {}
     std::function<void(TPaintBox* sender, QPainter& canvas)> OnPaint;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
-}  // namespace vcl
+} // namespace vcl

@@ -3,7 +3,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-namespace vcl {
+namespace vcl
+{
 
 TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
 {
@@ -35,7 +36,8 @@ int TUpDown::Position()
         const int v = text.toInt(&ok);
         // Digits only: no sign, no blanks.
         bool digits = !text.isEmpty();
-        for (QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+        for (QChar c : text)
+            digits = digits && c >= u'0' && c <= u'9';
         if (ok && digits && v >= min_ && v <= max_) position_ = v;
     }
     return position_;
@@ -63,4 +65,4 @@ void TUpDown::resizeEvent(QResizeEvent*)
     down_->setGeometry(0, half, width(), height() - half);
 }
 
-}  // namespace vcl
+} // namespace vcl

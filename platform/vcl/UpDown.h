@@ -7,14 +7,16 @@
 
 class QToolButton;
 
-namespace vcl {
+namespace vcl
+{
 
-class TUpDown : public QWidget {
+class TUpDown : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE SetMin)
     Q_PROPERTY(int Max READ Max WRITE SetMax)
     Q_PROPERTY(bool Wrap READ Wrap WRITE SetWrap)
-public:
+  public:
     explicit TUpDown(QWidget* parent = nullptr);
 
     int Min() const { return min_; }
@@ -40,10 +42,10 @@ public:
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     int min_ = 0;
     int max_ = 100;
     bool wrap_ = false;
@@ -53,4 +55,4 @@ private:
     QToolButton* down_ = nullptr;
 };
 
-}  // namespace vcl
+} // namespace vcl

@@ -15,7 +15,8 @@
 #include <QToolButton>
 #include <map>
 
-namespace {
+namespace
+{
 
 using colour::Rgb;
 
@@ -36,7 +37,7 @@ void selectAllAndType(QLineEdit* edit, const QString& text)
 
 QRgb pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixel(x, y); }
 
-}  // namespace
+} // namespace
 
 TEST(ColourCode, HtmlAndDecimalOrderTheChannelsOppositely)
 {
@@ -45,12 +46,9 @@ TEST(ColourCode, HtmlAndDecimalOrderTheChannelsOppositely)
         const char* html;
         const char* decimal;
     } cases[] = {
-        {{0, 0, 0}, "#000000", "0"},
-        {{255, 102, 0}, "#FF6600", "26367"},
-        {{18, 52, 86}, "#123456", "5649426"},
-        {{255, 255, 255}, "#FFFFFF", "16777215"},
-        {{255, 0, 0}, "#FF0000", "255"},
-        {{0, 0, 255}, "#0000FF", "16711680"},
+        {{0, 0, 0}, "#000000", "0"},          {{255, 102, 0}, "#FF6600", "26367"},
+        {{18, 52, 86}, "#123456", "5649426"}, {{255, 255, 255}, "#FFFFFF", "16777215"},
+        {{255, 0, 0}, "#FF0000", "255"},      {{0, 0, 255}, "#0000FF", "16711680"},
         {{10, 0, 0}, "#0A0000", "10"},
     };
     for (const auto& c : cases) {
@@ -70,7 +68,8 @@ TEST(ColourCode, StripRunsItsChannelFromZeroTo254)
             EXPECT_EQ((*strip)[i], expected) << channel << " " << i;
         }
     }
-    for (int channel : {0, 4, -1}) EXPECT_FALSE(colour::StripColours(channel, {}));
+    for (int channel : {0, 4, -1})
+        EXPECT_FALSE(colour::StripColours(channel, {}));
 }
 
 TEST(ColourCode, ChannelTextIsAWholeNumberUpTo255)
@@ -78,10 +77,19 @@ TEST(ColourCode, ChannelTextIsAWholeNumberUpTo255)
     const struct {
         const char* text;
         std::optional<int> value;
-    } cases[] = {{"0", 0}, {"255", 255}, {"30", 30}, {"007", 7}, {"256", std::nullopt}, {"300", std::nullopt},
-                 {"-1", std::nullopt}, {"+5", std::nullopt}, {"a1", std::nullopt}, {" 5", std::nullopt},
+    } cases[] = {{"0", 0},
+                 {"255", 255},
+                 {"30", 30},
+                 {"007", 7},
+                 {"256", std::nullopt},
+                 {"300", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"+5", std::nullopt},
+                 {"a1", std::nullopt},
+                 {" 5", std::nullopt},
                  {"", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(colour::ChannelFromText(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(colour::ChannelFromText(c.text), c.value) << c.text;
 }
 
 TEST(ColourDialog, StartsBlackAndFollowsTheTrackBars)
@@ -91,7 +99,8 @@ TEST(ColourDialog, StartsBlackAndFollowsTheTrackBars)
     EXPECT_EQ(d.size(), QSize(267, 206));
     EXPECT_EQ(d.HexOutEdit->text(), QStringLiteral("#000000"));
     EXPECT_EQ(d.DecOutEdit->text(), QStringLiteral("0"));
-    for (QLineEdit* e : {d.EditR, d.EditG, d.EditB}) EXPECT_EQ(e->text(), QStringLiteral("0"));
+    for (QLineEdit* e : {d.EditR, d.EditG, d.EditB})
+        EXPECT_EQ(e->text(), QStringLiteral("0"));
 
     d.TrackR->setValue(255);
     d.TrackG->setValue(102);
@@ -115,7 +124,7 @@ TEST(ColourDialog, TypingInAChannelEdit)
     EXPECT_EQ(d.EditR->text(), QStringLiteral("300"));
     EXPECT_EQ(d.TrackR->value(), 30);
     EXPECT_EQ(d.HexOutEdit->text(), QStringLiteral("#1E0000"));
-    typeInto(d.EditR, QStringLiteral("9"));  // at most three characters
+    typeInto(d.EditR, QStringLiteral("9")); // at most three characters
     EXPECT_EQ(d.EditR->text(), QStringLiteral("300"));
 
     selectAllAndType(d.EditR, QStringLiteral("200"));
@@ -141,7 +150,7 @@ TEST(ColourDialog, UpDownArrowsStepAndStopAtTheEnds)
     EXPECT_EQ(d.EditB->text(), QStringLiteral("0"));
     d.TrackB->setValue(255);
     d.UpDownB->UpButton()->click();
-    EXPECT_EQ(d.TrackB->value(), 255);  // no wrap-around
+    EXPECT_EQ(d.TrackB->value(), 255); // no wrap-around
 
     // After an out-of-range text the arrow steps from the channel's value.
     selectAllAndType(d.EditR, QStringLiteral("30"));
@@ -211,7 +220,9 @@ TEST(ColourDialog, ButtonsAndKeysEndItWithTheirResults)
     }
 }
 
-class ColourCommandTest : public EditorTest {};
+class ColourCommandTest : public EditorTest
+{
+};
 
 TEST_F(ColourCommandTest, WstawInsertsTheCodeAndABlank)
 {
@@ -236,7 +247,7 @@ TEST_F(ColourCommandTest, WstawInsertsTheCodeAndABlank)
     // The caret stands before the blank.
     EXPECT_EQ(f.ActiveMemo()->SelStart(), 19);
     EXPECT_TRUE(f.ActiveMemo()->Modified());
-    EXPECT_TRUE(used.isNull());  // freed when it ended
+    EXPECT_TRUE(used.isNull()); // freed when it ended
     EXPECT_TRUE(FKolor.isNull());
 }
 
@@ -264,6 +275,6 @@ TEST_F(ColourCommandTest, EachUseStartsBlackAndCancelInsertsNothing)
 TEST_F(ColourCommandTest, WithoutADocumentNoDialogIsShown)
 {
     TForm1& f = makeForm();
-    f.Run(&TForm1::mnuKolorClick);  // an unexpected modal run would fail the test
+    f.Run(&TForm1::mnuKolorClick); // an unexpected modal run would fail the test
     EXPECT_TRUE(dialogs.done());
 }

@@ -1,7 +1,7 @@
 // The change of encoding: the meta lines and their place, and the dialog
 // driven as the user drives it, with the converted files checked byte for byte.
-#include "EncodingChange.h"
 #include "EditorFixture.h"
+#include "EncodingChange.h"
 #include "Hex.h"
 #include "Przekoduj.h"
 
@@ -16,7 +16,8 @@
 #include <QTabBar>
 #include <QWindow>
 
-namespace {
+namespace
+{
 
 using Lines = std::vector<std::string>;
 using encodingchange::MetaLine;
@@ -28,14 +29,16 @@ const std::string kCpMeta = "<meta http-equiv=content-type content=\"text/html; 
 QByteArray crlf(const Lines& lines)
 {
     QByteArray out;
-    for (const std::string& l : lines) out += QByteArray::fromStdString(l) + "\r\n";
+    for (const std::string& l : lines)
+        out += QByteArray::fromStdString(l) + "\r\n";
     return out;
 }
 
 Lines numbered(int n)
 {
     Lines out;
-    for (int i = 0; i < n; ++i) out.push_back("line " + std::to_string(i));
+    for (int i = 0; i < n; ++i)
+        out.push_back("line " + std::to_string(i));
     return out;
 }
 
@@ -51,7 +54,7 @@ void clickTab(TForm1& f, int index)
     QApplication::sendEvent(bar, &release);
 }
 
-}  // namespace
+} // namespace
 
 TEST(MetaLine, EachIsDetectedAgainUnderItsOwnName)
 {
@@ -100,8 +103,9 @@ TEST(MetaLine, TargetIsAnItemNamedExactly)
         EXPECT_EQ(encodingchange::TargetIndex(items, typed), -1) << typed;
 }
 
-class EncodingChangeTest : public EditorTest {
-protected:
+class EncodingChangeTest : public EditorTest
+{
+  protected:
     TForm1& open(const QString& name, const QByteArray& bytes)
     {
         TForm1& f = form ? *form : makeForm();
@@ -137,13 +141,15 @@ protected:
 TEST_F(EncodingChangeTest, DeclarationReplacedAndFileWrittenInEachTarget)
 {
     // ą and ś in ISO-8859-2 codes; the declaration is line 5.
-    const Lines file = {"<html>", "<head>", "<title>t</title>", "a", "b",
-                        "<meta http-equiv=content-type content=\"text/html; charset=iso-8859-2\">", "\xB1\xB6"};
+    const Lines file = {
+        "<html>",  "<head>", "<title>t</title>",
+        "a",       "b",      "<meta http-equiv=content-type content=\"text/html; charset=iso-8859-2\">",
+        "\xB1\xB6"};
     const struct {
         int target;
         const std::string& meta;
         const char* name;
-        const char* letters;  // ą ś as written
+        const char* letters; // ą ś as written
     } cases[] = {
         {0, kUtf8Meta, "UTF-8", "\xC4\x85\xC5\x9B"},
         {1, kIsoMeta, "ISO-8859-2", "\xB1\xB6"},
@@ -184,7 +190,8 @@ TEST_F(EncodingChangeTest, BoxClearedWritesTheFileOnly)
     EXPECT_EQ(lines()[5], "charset=iso-8859-2");
     EXPECT_EQ(tabName(), QStringLiteral("ISO-8859-2"));
     EXPECT_EQ(f.Bar->PanelText(2), QStringLiteral("ISO-8859-2"));
-    EXPECT_EQ(hex(read(dir.filePath("doc.htm"))), hex(crlf({"a", "b", "c", "d", "e", "charset=iso-8859-2", "\xC4\x85"})));
+    EXPECT_EQ(hex(read(dir.filePath("doc.htm"))),
+              hex(crlf({"a", "b", "c", "d", "e", "charset=iso-8859-2", "\xC4\x85"})));
 }
 
 TEST_F(EncodingChangeTest, WithoutADeclarationTheMetaLineGoesInAsTheFourthLineOnce)
@@ -269,18 +276,30 @@ TEST_F(EncodingChangeTest, CancelledOrUnnamedTargetsLeaveLaterSavesAlone)
         const char* what;
         std::function<void(TFPrzekoduj&)> act;
     } cases[] = {
-        {"picked, then Anuluj", [](TFPrzekoduj& d) { d.ComboBox2->setCurrentIndex(2); d.btnAnuluj->click(); }},
-        {"picked, then the close box", [](TFPrzekoduj& d) { d.ComboBox2->setCurrentIndex(0); d.close(); }},
-        {"a typed text, then OK", [](TFPrzekoduj& d) { d.ComboBox2->setEditText(QStringLiteral("Kodowanie KOI8")); d.btnOK->click(); }},
+        {"picked, then Anuluj",
+         [](TFPrzekoduj& d) {
+             d.ComboBox2->setCurrentIndex(2);
+             d.btnAnuluj->click();
+         }},
+        {"picked, then the close box",
+         [](TFPrzekoduj& d) {
+             d.ComboBox2->setCurrentIndex(0);
+             d.close();
+         }},
+        {"a typed text, then OK",
+         [](TFPrzekoduj& d) {
+             d.ComboBox2->setEditText(QStringLiteral("Kodowanie KOI8"));
+             d.btnOK->click();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         form.reset();
         TForm1& f = open(QStringLiteral("doc.htm"), file);
-        f.ActiveMemo()->SetSelText("x");  // modified, so that Zapisz writes
+        f.ActiveMemo()->SetSelText("x"); // modified, so that Zapisz writes
         c.act(show());
         EXPECT_FALSE(FPrzekoduj->isVisible());
-        EXPECT_EQ(read(dir.filePath("doc.htm")), file);  // nothing written
+        EXPECT_EQ(read(dir.filePath("doc.htm")), file); // nothing written
         EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
         f.Run(&TForm1::mnuZapisClick);
         EXPECT_EQ(hex(read(dir.filePath("doc.htm"))), hex(crlf({"xcharset=iso-8859-2", "\xB1"})));
@@ -371,5 +390,5 @@ TEST_F(EncodingChangeTest, TheDialogIsNoPrimaryWindowThatWouldOutliveTheMainWind
     ASSERT_TRUE(startUp.windowHandle());
     EXPECT_EQ(startUp.windowHandle()->transientParent(), form->windowHandle());
     EXPECT_TRUE(startUp.isWindow());
-    startUp.setParent(nullptr);  // this one outlives the form
+    startUp.setParent(nullptr); // this one outlives the form
 }
