@@ -115,9 +115,9 @@ const std::vector<MenuRow>& mainMenuRows()
         {1, Kind::Item, "mnuLabel", "<label> </label> def. pól formularza", "", ON(mnuLabelClick)},
 
         {0, Kind::Submenu, "mnuOpcje", "Opcje", "", nullptr},
-        {1, Kind::Item, "mnuKodowanie", "Zmiana kodowania znaków", "", kNotYet},
+        {1, Kind::Item, "mnuKodowanie", "Zmiana kodowania znaków", "", ON(mnuKodowanieClick)},
         {1, Kind::Item, "mnuZobacz", "Podgląd dokumentu w przeglądarce", "", ON(mnuZobaczClick)},
-        {1, Kind::Item, "mnuKolor", "Generator koloru", "", kNotYet},
+        {1, Kind::Item, "mnuKolor", "Generator koloru", "", ON(mnuKolorClick)},
         {1, Kind::Separator, "N4", "-", "", nullptr},
         {1, Kind::Item, "mnuHref", "<a href=\"dane.htm\">odnośnik (łącze)</a>", "", ON(mnuHrefClick)},
         {1, Kind::Item, "mnuMail", mail.c_str(), "", ON(mnuMailClick)},
@@ -185,7 +185,7 @@ const std::vector<ToolRow>& toolBarRows()
         {"ToolButton24", ToolKind::Button, "Indeks górny", 17, ON(mnuSupClick)},
         {"ToolButton25", ToolKind::Separator, "", -1, nullptr},
         {"ToolButton26", ToolKind::Separator, "", -1, nullptr},
-        {"ToolButton27", ToolKind::Button, "Zmiana kodowania", 18, kNotYet},
+        {"ToolButton27", ToolKind::Button, "Zmiana kodowania", 18, ON(mnuKodowanieClick)},
         {"ToolButton28", ToolKind::Button, "Podgląd HTML", 19, ON(mnuZobaczClick)},
     };
     return rows;

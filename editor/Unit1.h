@@ -270,6 +270,19 @@ private:
     // The active editor coloured by `component` and repainted; nothing without a document.
     void ColourActive(synedit::TSynCustomHighlighter* component);
     // ---- end of preview, help window and syntax colouring ----
+
+    // ---- Change of encoding and colour generator (EncodingCommands.cpp) ----
+public:
+    void mnuKodowanieClick(QObject* Sender);
+    void mnuKolorClick(QObject* Sender);
+
+private:
+    friend class TFPrzekoduj;
+    // Writes the active document's file in the working encoding; with
+    // `rewriteDeclaration` its charset declaration first becomes the meta
+    // line of that encoding, and so does its encoding name.
+    void ApplyEncodingChange(bool rewriteDeclaration);
+    // ---- end of change of encoding and colour generator ----
 };
 
 // The text after the last folder separator (the whole name when it has none).

@@ -51,20 +51,27 @@ void TUpDown::SetAssociate(QLineEdit* edit)
 
 void TUpDown::Step(int direction)
 {
-    long long from = position_;
-    if (associate_) {
-        bool ok = false;
-        const int shown = associate_->text().trimmed().toInt(&ok);
-        if (ok)
-            from = std::clamp(shown, min_, max_);
-    }
+    const long long from = ReadAssociate();
     long long next = from + static_cast<long long>(direction) * Increment;
     if (next > max_)
-        next = Wrap ? min_ : max_;
+        next = wrap_ ? min_ : max_;
     else if (next < min_)
-        next = Wrap ? max_ : min_;
+        next = wrap_ ? max_ : min_;
     position_ = static_cast<int>(next);
     writeAssociate();
+}
+
+int TUpDown::ReadAssociate()
+{
+    if (associate_) {
+        const QString text = associate_->text();
+        bool digits = !text.isEmpty();
+        for (QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+        bool ok = false;
+        const int v = text.toInt(&ok);
+        if (digits && ok && v >= min_ && v <= max_) position_ = v;
+    }
+    return position_;
 }
 
 void TUpDown::writeAssociate()

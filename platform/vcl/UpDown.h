@@ -1,8 +1,8 @@
 #pragma once
 // TUpDown: a pair of arrows that step a number between Min and Max and write
-// it into its Associate edit as plain digits. A click starts from the number
-// the edit shows (clamped into range) when it holds one, else from Position;
-// the Up and Down keys in the edit step it too.
+// it into its Associate edit as plain digits. The up-down reads its edit
+// first: a whole number in range there becomes the position, any other text
+// leaves the position as it was. The Up and Down keys in the edit step it too.
 #include <QWidget>
 
 class QLineEdit;
@@ -10,8 +10,12 @@ class QToolButton;
 
 namespace vcl {
 
-// No signals of its own, so no meta-object is needed.
+// Min, Max and Wrap are properties, so that a form description can set them.
 class TUpDown : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Min READ Min WRITE SetMin)
+    Q_PROPERTY(int Max READ Max WRITE SetMax)
+    Q_PROPERTY(bool Wrap READ Wrap WRITE SetWrap)
 public:
     explicit TUpDown(QWidget* parent = nullptr);
 
@@ -23,8 +27,12 @@ public:
     // Clamped into range; writes the associate's text.
     void SetPosition(int position);
     // Past an end the number goes round to the other end instead of stopping.
-    bool Wrap = false;
+    bool Wrap() const { return wrap_; }
+    void SetWrap(bool wrap) { wrap_ = wrap; }
     int Increment = 1;
+    // The position after taking the associate's text: a whole number in
+    // Min..Max there becomes the position; any other text leaves it as it was.
+    int ReadAssociate();
 
     QLineEdit* Associate() const { return associate_; }
     void SetAssociate(QLineEdit* edit);
@@ -47,6 +55,7 @@ private:
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;
+    bool wrap_ = false;
     QLineEdit* associate_ = nullptr;
     QToolButton* up_;
     QToolButton* down_;

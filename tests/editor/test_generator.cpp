@@ -274,7 +274,8 @@ TEST_F(GeneratorTest, TheArrowsStepTheWidthWithinZeroTo3100)
     };
     const std::vector<Case> cases = {
         {"120", +1, "121"}, {"120", -1, "119"}, {"3100", +1, "3100"}, {"0", -1, "0"},
-        {"9999", -1, "3099"}, {"-7", +1, "1"}, {"abc", +1, "121"},  // not a number: the last position
+        // Out of range or not a number: the arrows step from the last position.
+        {"9999", -1, "119"}, {"-7", +1, "121"}, {"abc", +1, "121"},
     };
     for (const Case& c : cases) {
         g.UpDown1->SetPosition(120);

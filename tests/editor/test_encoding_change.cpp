@@ -1,0 +1,394 @@
+// The change of encoding: the meta lines and their place, and the dialog
+// driven as the user drives it, with the converted files checked byte for byte.
+#include "EditorFixture.h"
+#include "EncodingChange.h"
+#include "Hex.h"
+#include "Przekoduj.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QWindow>
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+using encodingchange::MetaLine;
+
+const std::string kUtf8Meta = "<meta http-equiv=content-type content=\"text/html; charset=utf-8\" >";
+const std::string kIsoMeta = "<meta http-equiv=content-type content=\"text/html; charset=iso-8859-2\" >";
+const std::string kCpMeta = "<meta http-equiv=content-type content=\"text/html; charset=windows-1250\" >";
+
+QByteArray crlf(const Lines& lines)
+{
+    QByteArray out;
+    for (const std::string& l : lines)
+        out += QByteArray::fromStdString(l) + "\r\n";
+    return out;
+}
+
+Lines numbered(int n)
+{
+    Lines out;
+    for (int i = 0; i < n; ++i)
+        out.push_back("line " + std::to_string(i));
+    return out;
+}
+
+void clickTab(TForm1& f, int index)
+{
+    QTabBar* bar = f.PC->tabBar();
+    const QPoint at = bar->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+}
+
+} // namespace
+
+TEST(MetaLine, EachIsDetectedAgainUnderItsOwnName)
+{
+    const struct {
+        TCharsetKind kind;
+        const std::string& line;
+        std::size_t length;
+    } cases[] = {{ckUtf8, kUtf8Meta, 66}, {ckIso88592, kIsoMeta, 71}, {ckCp1250, kCpMeta, 73}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MetaLine(c.kind), c.line);
+        EXPECT_EQ(MetaLine(c.kind).size(), c.length);
+        EXPECT_EQ(charset::DeclaredCharset(charset::AsciiLower(MetaLine(c.kind))), c.kind);
+    }
+    EXPECT_EQ(MetaLine(ckUnknown), "");
+}
+
+TEST(MetaLine, PlaceIsTheDeclarationElseTheFourthLineOrTheEnd)
+{
+    const struct {
+        Lines lines;
+        int index;
+        bool replace;
+    } cases[] = {
+        {{"a", "b", "c", "d", "e", "<meta charset=iso-8859-2>", "g"}, 5, true},
+        {{"<META CHARSET=UTF-8>", "b", "c", "d"}, 0, true},
+        // The first line that mentions a charset is the declaration, as the detection reads it.
+        {{"a", "<!-- charset below -->", "charset=utf-8"}, 1, true},
+        {numbered(10), 3, false},
+        {numbered(3), 3, false},
+        {numbered(2), 2, false},
+        {{}, 0, false},
+    };
+    for (const auto& c : cases) {
+        const auto place = encodingchange::PlaceMetaLine(c.lines);
+        EXPECT_EQ(place.index, c.index) << c.lines.size();
+        EXPECT_EQ(place.replace, c.replace) << c.lines.size();
+    }
+}
+
+TEST(MetaLine, TargetIsAnItemNamedExactly)
+{
+    const Lines items = {" Kodowanie  UTF-8", "Kodowanie ISO-8859-2", " Kodowanie  CP-1250"};
+    EXPECT_EQ(encodingchange::TargetIndex(items, " Kodowanie  CP-1250"), 2);
+    EXPECT_EQ(encodingchange::TargetIndex(items, "Kodowanie ISO-8859-2"), 1);
+    for (const char* typed : {"  Kodowanie UTF-8", "kodowanie iso-8859-2", "UTF-8", ""})
+        EXPECT_EQ(encodingchange::TargetIndex(items, typed), -1) << typed;
+}
+
+class EncodingChangeTest : public EditorTest
+{
+  protected:
+    TForm1& open(const QString& name, const QByteArray& bytes)
+    {
+        TForm1& f = form ? *form : makeForm();
+        f.OpenDocumentTab(name, write(name, bytes));
+        return f;
+    }
+    TFPrzekoduj& show()
+    {
+        form->Run(&TForm1::mnuKodowanieClick);
+        EXPECT_TRUE(FPrzekoduj && FPrzekoduj->isVisible());
+        return *FPrzekoduj;
+    }
+    // Shows the dialog, picks the target, sets the box when asked, presses OK.
+    TFPrzekoduj& convert(int target, std::optional<bool> tick = std::nullopt)
+    {
+        TFPrzekoduj& d = show();
+        d.ComboBox2->setCurrentIndex(target);
+        if (tick) d.CheckZmiane_Charsetu->setChecked(*tick);
+        d.btnOK->click();
+        return d;
+    }
+    Lines lines() const { return form->ActiveMemo()->Lines().ToVector(); }
+    QString tabName() const { return form->ActiveTab()->Hint(); }
+    // The file opened afresh in its own tab: its detected name and decoded lines.
+    std::pair<QString, Lines> reopenFresh(const QString& path)
+    {
+        form->Run(&TForm1::mnuZamknijClick);
+        form->OpenDocumentTab(ExtractFileName(path), path);
+        return {tabName(), lines()};
+    }
+};
+
+TEST_F(EncodingChangeTest, DeclarationReplacedAndFileWrittenInEachTarget)
+{
+    // ą and ś in ISO-8859-2 codes; the declaration is line 5.
+    const Lines file = {
+        "<html>",  "<head>", "<title>t</title>",
+        "a",       "b",      "<meta http-equiv=content-type content=\"text/html; charset=iso-8859-2\">",
+        "\xB1\xB6"};
+    const struct {
+        int target;
+        const std::string& meta;
+        const char* name;
+        const char* letters; // ą ś as written
+    } cases[] = {
+        {0, kUtf8Meta, "UTF-8", "\xC4\x85\xC5\x9B"},
+        {1, kIsoMeta, "ISO-8859-2", "\xB1\xB6"},
+        {2, kCpMeta, "CP-1250", "\xB9\x9C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        const QString path = write(QStringLiteral("doc.htm"), crlf(file));
+        makeForm().OpenDocumentTab(QStringLiteral("doc.htm"), path);
+        TFPrzekoduj& d = show();
+        EXPECT_EQ(d.ComboBox1->text(), QStringLiteral("ISO-8859-2"));
+        EXPECT_TRUE(d.CheckZmiane_Charsetu->isChecked());
+        d.ComboBox2->setCurrentIndex(c.target);
+        d.btnOK->click();
+
+        Lines expected = file;
+        expected[5] = c.meta;
+        expected[6] = "\xB9\x9C";
+        EXPECT_EQ(lines(), expected);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(tabName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(form->Bar->PanelText(2), QString::fromLatin1(c.name));
+        expected[6] = c.letters;
+        EXPECT_EQ(hex(read(path)), hex(crlf(expected)));
+        // Loaded again, the file is read under the same name and gives the same text.
+        const auto [name, again] = reopenFresh(path);
+        EXPECT_EQ(name, QString::fromLatin1(c.name));
+        EXPECT_EQ(again[6], "\xB9\x9C");
+    }
+}
+
+TEST_F(EncodingChangeTest, BoxClearedWritesTheFileOnly)
+{
+    const Lines file = {"a", "b", "c", "d", "e", "charset=iso-8859-2", "\xB1"};
+    TForm1& f = open(QStringLiteral("doc.htm"), crlf(file));
+    convert(0, false);
+    EXPECT_EQ(lines()[5], "charset=iso-8859-2");
+    EXPECT_EQ(tabName(), QStringLiteral("ISO-8859-2"));
+    EXPECT_EQ(f.Bar->PanelText(2), QStringLiteral("ISO-8859-2"));
+    EXPECT_EQ(hex(read(dir.filePath("doc.htm"))),
+              hex(crlf({"a", "b", "c", "d", "e", "charset=iso-8859-2", "\xC4\x85"})));
+}
+
+TEST_F(EncodingChangeTest, WithoutADeclarationTheMetaLineGoesInAsTheFourthLineOnce)
+{
+    TForm1& f = open(QStringLiteral("doc.htm"), crlf(numbered(10)));
+    TFPrzekoduj& d = show();
+    EXPECT_FALSE(d.CheckZmiane_Charsetu->isChecked());
+    d.CheckZmiane_Charsetu->setChecked(true);
+    d.ComboBox2->setCurrentIndex(1);
+    d.btnOK->click();
+    Lines expected = numbered(10);
+    expected.insert(expected.begin() + 3, kIsoMeta);
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(f.Label3->text(), QStringLiteral("3"));
+
+    // The next change finds that line (its box starts ticked) and replaces it.
+    TFPrzekoduj& again = show();
+    EXPECT_TRUE(again.CheckZmiane_Charsetu->isChecked());
+    again.ComboBox2->setCurrentIndex(2);
+    again.btnOK->click();
+    expected[3] = kCpMeta;
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(hex(read(dir.filePath("doc.htm"))), hex(crlf(expected)));
+}
+
+TEST_F(EncodingChangeTest, ADeclarationOnTheFirstLineIsReplacedNotDoubled)
+{
+    open(QStringLiteral("doc.htm"), crlf({"<meta charset=iso-8859-2>", "a", "b", "c", "\xB1"}));
+    TFPrzekoduj& d = show();
+    EXPECT_TRUE(d.CheckZmiane_Charsetu->isChecked());
+    d.ComboBox2->setCurrentIndex(0);
+    d.btnOK->click();
+    EXPECT_EQ(lines(), (Lines{kUtf8Meta, "a", "b", "c", "\xB9"}));
+    const auto [name, again] = reopenFresh(dir.filePath("doc.htm"));
+    EXPECT_EQ(name, QStringLiteral("UTF-8"));
+    EXPECT_EQ(again.back(), "\xB9");
+}
+
+TEST_F(EncodingChangeTest, AShortDocumentWithoutADeclarationGetsTheMetaLineAtItsEnd)
+{
+    for (int n : {0, 1, 2}) {
+        SCOPED_TRACE(n);
+        form.reset();
+        open(QStringLiteral("short.htm"), crlf(numbered(n)));
+        convert(0, true);
+        Lines expected = numbered(n);
+        expected.push_back(kUtf8Meta);
+        EXPECT_EQ(lines(), expected);
+        EXPECT_FALSE(FPrzekoduj->isVisible());
+        EXPECT_EQ(tabName(), QStringLiteral("UTF-8"));
+        EXPECT_EQ(hex(read(dir.filePath("short.htm"))), hex(crlf(expected)));
+    }
+}
+
+TEST_F(EncodingChangeTest, ADeclarationMovedByEditsIsStillTheLineReplaced)
+{
+    open(QStringLiteral("doc.htm"), crlf({"a", "b", "charset=iso-8859-2", "c"}));
+    ASSERT_EQ(form->Label3->text(), QStringLiteral("2"));
+    form->ActiveMemo()->Lines().Insert(0, "new first line");
+    convert(0, true);
+    EXPECT_EQ(lines(), (Lines{"new first line", "a", "b", kUtf8Meta, "c"}));
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("3"));
+}
+
+TEST_F(EncodingChangeTest, OkWithoutTouchingTheListConvertsToUtf8)
+{
+    open(QStringLiteral("doc.htm"), crlf({"charset=windows-1250", "\xB9"}));
+    TFPrzekoduj& d = show();
+    d.ComboBox2->setCurrentIndex(2);
+    d.btnAnuluj->click();
+    // Each showing starts again from UTF-8.
+    TFPrzekoduj& again = show();
+    EXPECT_EQ(again.ComboBox2->currentIndex(), 0);
+    again.btnOK->click();
+    EXPECT_EQ(hex(read(dir.filePath("doc.htm"))), hex(crlf({kUtf8Meta, "\xC4\x85"})));
+}
+
+TEST_F(EncodingChangeTest, CancelledOrUnnamedTargetsLeaveLaterSavesAlone)
+{
+    const QByteArray file = crlf({"charset=iso-8859-2", "\xB1"});
+    const struct {
+        const char* what;
+        std::function<void(TFPrzekoduj&)> act;
+    } cases[] = {
+        {"picked, then Anuluj",
+         [](TFPrzekoduj& d) {
+             d.ComboBox2->setCurrentIndex(2);
+             d.btnAnuluj->click();
+         }},
+        {"picked, then the close box",
+         [](TFPrzekoduj& d) {
+             d.ComboBox2->setCurrentIndex(0);
+             d.close();
+         }},
+        {"a typed text, then OK",
+         [](TFPrzekoduj& d) {
+             d.ComboBox2->setEditText(QStringLiteral("Kodowanie KOI8"));
+             d.btnOK->click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        TForm1& f = open(QStringLiteral("doc.htm"), file);
+        f.ActiveMemo()->SetSelText("x"); // modified, so that Zapisz writes
+        c.act(show());
+        EXPECT_FALSE(FPrzekoduj->isVisible());
+        EXPECT_EQ(read(dir.filePath("doc.htm")), file); // nothing written
+        EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
+        f.Run(&TForm1::mnuZapisClick);
+        EXPECT_EQ(hex(read(dir.filePath("doc.htm"))), hex(crlf({"xcharset=iso-8859-2", "\xB1"})));
+    }
+}
+
+TEST_F(EncodingChangeTest, OkActsOnTheDocumentActiveNow)
+{
+    open(QStringLiteral("one.htm"), crlf({"charset=iso-8859-2", "\xB1"}));
+    open(QStringLiteral("two.htm"), crlf({"charset=windows-1250", "\xB9"}));
+    clickTab(*form, 0);
+    TFPrzekoduj& d = show();
+    EXPECT_EQ(d.ComboBox1->text(), QStringLiteral("ISO-8859-2"));
+    clickTab(*form, 1);
+    ASSERT_EQ(form->ActiveTab()->Caption(), QStringLiteral("two.htm"));
+    d.ComboBox2->setCurrentIndex(0);
+    d.btnOK->click();
+    EXPECT_EQ(hex(read(dir.filePath("two.htm"))), hex(crlf({kUtf8Meta, "\xC4\x85"})));
+    EXPECT_EQ(read(dir.filePath("one.htm")), crlf({"charset=iso-8859-2", "\xB1"}));
+    EXPECT_EQ(d.ComboBox1->text(), QStringLiteral("ISO-8859-2"));
+}
+
+TEST_F(EncodingChangeTest, AFailedWriteIsReportedAndKeepsTheDialogOpen)
+{
+    // A document never saved has no path.
+    TForm1& f = makeForm();
+    f.Run(&TForm1::mnuNowy1Click);
+    TFPrzekoduj& d = show();
+    d.CheckZmiane_Charsetu->setChecked(true);
+    expectError(QStringLiteral("Cannot create file "));
+    d.btnOK->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(tabName(), QString());
+    d.btnAnuluj->click();
+
+    // A read-only file keeps its bytes.
+    const QByteArray file = crlf({"charset=iso-8859-2", "\xB1"});
+    open(QStringLiteral("ro.htm"), file);
+    QFile::setPermissions(dir.filePath("ro.htm"), QFile::ReadOwner);
+    show();
+    expectError(QStringLiteral("Cannot create file %1").arg(dir.filePath("ro.htm")));
+    d.btnOK->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(tabName(), QStringLiteral("ISO-8859-2"));
+    EXPECT_EQ(read(dir.filePath("ro.htm")), file);
+}
+
+TEST_F(EncodingChangeTest, WithoutADocumentNothingHappens)
+{
+    TForm1& f = makeForm();
+    f.Run(&TForm1::mnuKodowanieClick);
+    EXPECT_TRUE(!FPrzekoduj || !FPrzekoduj->isVisible());
+
+    // Every document closed while the dialog is visible: OK only closes it.
+    open(QStringLiteral("doc.htm"), crlf({"a"}));
+    TFPrzekoduj& d = show();
+    f.Run(&TForm1::mnuZamknijClick);
+    d.btnOK->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(read(dir.filePath("doc.htm")), crlf({"a"}));
+}
+
+TEST_F(EncodingChangeTest, ShowingAgainOnlyRaisesAndKeysDoNotEndIt)
+{
+    open(QStringLiteral("doc.htm"), crlf({"a"}));
+    TFPrzekoduj& d = show();
+    d.ComboBox2->setCurrentIndex(2);
+    d.CheckZmiane_Charsetu->setChecked(true);
+    show();
+    EXPECT_EQ(d.ComboBox2->currentIndex(), 2);
+    EXPECT_TRUE(d.CheckZmiane_Charsetu->isChecked());
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&d, &press);
+        EXPECT_TRUE(d.isVisible()) << key;
+    }
+    EXPECT_EQ(read(dir.filePath("doc.htm")), crlf({"a"}));
+}
+
+TEST_F(EncodingChangeTest, TheDialogIsNoPrimaryWindowThatWouldOutliveTheMainWindow)
+{
+    // The dialog made at start-up has no owner; showing it gives it the main window.
+    TFPrzekoduj startUp;
+    ASSERT_EQ(FPrzekoduj.data(), &startUp);
+    open(QStringLiteral("doc.htm"), crlf({"a"}));
+    form->show();
+    show();
+    ASSERT_TRUE(startUp.windowHandle());
+    EXPECT_EQ(startUp.windowHandle()->transientParent(), form->windowHandle());
+    EXPECT_TRUE(startUp.isWindow());
+    startUp.setParent(nullptr); // this one outlives the form
+}
