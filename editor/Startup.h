@@ -21,5 +21,8 @@ struct QuorvelWindows {
     std::unique_ptr<TFPomoc> FPomoc;
 };
 
+// Makes the six windows after the main one (once; StartQuorvel schedules it).
+void CreateOtherWindows(QuorvelWindows& w);
+
 // Needs the QApplication. `params` are the command-line files.
 std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params);
