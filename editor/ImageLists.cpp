@@ -1,5 +1,6 @@
 #include "ImageLists.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -25,7 +26,9 @@ QIcon render(const QString& path)
     if (!svg.isValid())
         return {};
     QIcon icon;
-    for (int scale : {1, 2}) {
+    // A sharper copy only where a screen needs one.
+    const int sharpest = qApp && qApp->devicePixelRatio() > 1.0 ? 2 : 1;
+    for (int scale = 1; scale <= sharpest; ++scale) {
         QPixmap pixmap(16 * scale, 16 * scale);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
