@@ -3,14 +3,41 @@
 #include "platform/mfc/Exceptions.h"
 #include "platform/win/Utf8.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
 
 [[noreturn]] void throwLastError() { mfc::AtlThrow(win::HRESULT_FROM_WIN32(win::GetLastError())); }
+
+// The number of units before the first zero one.
+std::size_t length16(const char16_t* s)
+{
+    const char16_t* p = s;
+#if defined(__SSE2__)
+    // Aligned 16-byte loads never cross into a page the string does not reach.
+    while (reinterpret_cast<std::uintptr_t>(p) % 16 != 0) {
+        if (*p == u'\0') return static_cast<std::size_t>(p - s);
+        ++p;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    while (true) {
+        const int mask =
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(p)), zero));
+        if (mask) return static_cast<std::size_t>(p - s) + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+        p += 8;
+    }
+#else
+    return std::char_traits<char16_t>::length(s);
+#endif
+}
 
 } // namespace
 
@@ -36,7 +63,7 @@ CStringA UTF16ToUTF8(const char16_t* utf16)
 {
     if (!utf16) mfc::AtlThrow(win::E_POINTER);
     if (*utf16 == u'\0') return CStringA();
-    const std::size_t length = std::char_traits<char16_t>::length(utf16);
+    const std::size_t length = length16(utf16);
     if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max())) mfc::AtlThrow(win::E_INVALIDARG);
     const int n = static_cast<int>(length) + 1;
     const int count = win::WideCharToMultiByteUtf8(utf16, n, nullptr, 0);
@@ -46,4 +73,18 @@ CStringA UTF16ToUTF8(const char16_t* utf16)
     if (win::WideCharToMultiByteUtf8(utf16, n, buffer, count) == 0) throwLastError();
     result.ReleaseBuffer(count - 1);
     return result;
+}
+
+std::size_t UTF16ToUTF8(const char16_t* utf16, std::vector<char>& buffer)
+{
+    if (!utf16) mfc::AtlThrow(win::E_POINTER);
+    if (*utf16 == u'\0') return 0;
+    const std::size_t length = length16(utf16);
+    if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max())) mfc::AtlThrow(win::E_INVALIDARG);
+    const int n = static_cast<int>(length) + 1;
+    const int count = win::WideCharToMultiByteUtf8(utf16, n, nullptr, 0);
+    if (count == 0) throwLastError();
+    if (buffer.size() < static_cast<std::size_t>(count)) buffer.resize(std::max<std::size_t>(count, buffer.size() * 2));
+    if (win::WideCharToMultiByteUtf8(utf16, n, buffer.data(), count) == 0) throwLastError();
+    return static_cast<std::size_t>(count) - 1;
 }

@@ -4,6 +4,9 @@
 // system's error code otherwise) and give an empty result for an empty input.
 #include "platform/mfc/String.h"
 
+#include <cstddef>
+#include <vector>
+
 using mfc::CString;
 using mfc::CStringA;
 
@@ -11,3 +14,7 @@ using mfc::CStringA;
 CString UTF8ToUTF16(const char* utf8);
 // Unpaired surrogates become U+FFFD.
 CStringA UTF16ToUTF8(const char16_t* utf16);
+// The same conversion, with the same errors, into `buffer`: the UTF-8 bytes
+// fill its start (it grows when too small, never shrinks), and their number is
+// returned. For callers that convert many strings in a row.
+std::size_t UTF16ToUTF8(const char16_t* utf16, std::vector<char>& buffer);

@@ -177,8 +177,9 @@ bool UTF8TextFileWriter::WriteLine(const char16_t* text)
 {
     win::TextStream* f = m_file.Get();
     if (!f || !text) return false;
-    const CStringA utf8 = UTF16ToUTF8(text);
+    const std::size_t length = UTF16ToUTF8(text, m_utf8);
     // fprintf("%s\n"): the bytes, then LF, which text mode writes as CR LF.
-    if (f->print(utf8.view()) < 0) return false;
-    return f->print("\n") >= 0;
+    if (m_utf8.size() <= length) m_utf8.resize(length + 1);
+    m_utf8[length] = '\n';
+    return f->print(std::string_view(m_utf8.data(), length + 1)) >= 0;
 }

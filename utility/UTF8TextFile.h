@@ -85,4 +85,5 @@ class UTF8TextFileWriter
 
     FileHandle m_file;
     CString m_fileName;
+    std::vector<char> m_utf8; // each line's UTF-8 form and its LF, reused
 };

@@ -223,4 +223,29 @@ TEST(Utf8Conv, AgreesWithAPlainDecoderOnRandomText)
     EXPECT_GT(failed, 100); // the damaged strings did reach the failing road
 }
 
+// The reused-buffer form against the one-string form: every length around the
+// vector widths, at both 2-byte alignments inside a larger block, with the
+// buffer carried over from longer and shorter strings before.
+TEST(Utf8Conv, ReusedBufferFormMatchesTheStringForm)
+{
+    const char16_t units[] = {u'a', u'\u0105', u'\u20AC', 0xD83D, 0xDE00, 0xDE00, u' ', u'\n', u'\r', 0xD800};
+    std::mt19937 rng(7);
+    std::vector<char> buffer;
+    std::vector<char16_t> block(4200);
+    const int lengths[] = {0, 1, 2, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 2047, 2048, 4100, 3, 1};
+    for (int offset = 0; offset < 9; ++offset) {
+        for (const int n : lengths) {
+            for (int i = 0; i < n; ++i)
+                block[offset + i] = units[rng() % std::size(units)];
+            block[offset + n] = u'\0';
+            block[offset + n + 1] = u'x'; // past the end: must not be read as text
+            const char16_t* text = block.data() + offset;
+            const CStringA expected = UTF16ToUTF8(text);
+            const std::size_t got = UTF16ToUTF8(text, buffer);
+            ASSERT_EQ(std::string(buffer.data(), got), std::string(expected.GetString())) << offset << " " << n;
+        }
+    }
+    EXPECT_EQ(codeOf([&] { UTF16ToUTF8(nullptr, buffer); }), 0x80004003u);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -158,6 +159,41 @@ TEST_F(FileTest, WritesMarkLinesAndLineEnds)
         }
         EXPECT_EQ(readBytes(path()).toHex(' '), c.bytes.toHex(' '));
     }
+}
+
+// Many lines in one file, against the bytes built by hand: short and long lines
+// (past the stream's 64 KiB buffer), LF runs and a CR alone inside lines,
+// empty lines, and a last line ending in LF.
+TEST_F(FileTest, WriterMatchesAReferenceOverManyLines)
+{
+    std::mt19937 rng(11);
+    const char16_t* pieces[] = {u"abc ", u"\u017C\u00F3\u0142w", u"\n", u"\n\n\n", u"\r", u"\r\n", u"\U0001F600",
+                                u"\u20AC", u"\xDC00"};
+    const char* bytes[] = {"abc ", "\xC5\xBC\xC3\xB3\xC5\x82w", "\r\n", "\r\n\r\n\r\n", "\r", "\r\r\n",
+                           "\xF0\x9F\x98\x80", "\xE2\x82\xAC", "\xEF\xBF\xBD"};
+    std::vector<std::u16string> lines;
+    QByteArray expected = hex("EF BB BF");
+    for (int i = 0; i < 3000; ++i) {
+        const int count = i % 500 == 7 ? 30000 : static_cast<int>(rng() % 40);
+        std::u16string line;
+        for (int k = 0; k < count; ++k) {
+            const unsigned at = rng() % 100 < 70 ? rng() % 2 : rng() % std::size(pieces);
+            line += pieces[at];
+            expected += bytes[at];
+        }
+        expected += "\r\n";
+        lines.push_back(line);
+    }
+    {
+        UTF8TextFileWriter writer(wpath().c_str());
+        ASSERT_TRUE(writer.IsOpen());
+        for (const auto& l : lines)
+            ASSERT_TRUE(writer.WriteLine(l.c_str()));
+        ASSERT_TRUE(writer.Close());
+    }
+    const QByteArray got = readBytes(path());
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
 }
 
 TEST_F(FileTest, SurrogatePairRoundTrips)
