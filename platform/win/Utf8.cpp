@@ -384,19 +384,27 @@ int WideCharToMultiByteUtf8(const char16_t* src, int srcUnits, char* dst, int ds
         long bytes = 0;
         while (p < end) {
 #if defined(__SSE2__)
-            // Blocks of eight units without surrogates: one byte each, one more
-            // from U+0080 on and another from U+0800 on.
+            // Blocks of eight units without surrogates: three bytes each, less
+            // one below U+0800 and one more below U+0080. The lanes gather -1
+            // per unit below each bound; they are summed before they can wrap.
             const __m128i c7F = _mm_set1_epi16(0x7F);
             const __m128i c7FF = _mm_set1_epi16(0x7FF);
             while (end - p >= 8) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogateBits))) break;
-                const int below80 =
-                    bitCount16(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, c7F), zero))) / 2;
-                const int below800 =
-                    bitCount16(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, c7FF), zero))) / 2;
-                bytes += 24 - below80 - below800;
-                p += 8;
+                __m128i below = zero;
+                long units = 0;
+                for (int blocks = 0; blocks < 8192 && end - p >= 8; ++blocks) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogateBits))) break;
+                    below = _mm_add_epi16(below, _mm_cmpeq_epi16(_mm_subs_epu16(v, c7F), zero));
+                    below = _mm_add_epi16(below, _mm_cmpeq_epi16(_mm_subs_epu16(v, c7FF), zero));
+                    units += 8;
+                    p += 8;
+                }
+                const __m128i sums = _mm_madd_epi16(below, _mm_set1_epi16(1));
+                alignas(16) int32_t lanes[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+                bytes += 3 * units + lanes[0] + lanes[1] + lanes[2] + lanes[3];
+                if (units == 0 || (units % (8 * 8192)) != 0) break;
             }
 #endif
             for (const char16_t* stop = std::min(end, p + 8); p < stop;)

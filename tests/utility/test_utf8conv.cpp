@@ -248,4 +248,26 @@ TEST(Utf8Conv, ReusedBufferFormMatchesTheStringForm)
     EXPECT_EQ(codeOf([&] { UTF16ToUTF8(nullptr, buffer); }), 0x80004003u);
 }
 
+// The size count takes long runs without surrogates in large batches: text of
+// hundreds of thousands of units, ASCII, two- and three-byte units mixed (with
+// a surrogate pair now and then, or not at all), against Qt's encoder.
+TEST(Utf8Conv, CountsLongTextWithoutSurrogatesExactly)
+{
+    std::mt19937 rng(3);
+    const char16_t units[] = {u'a', u'Z', u'\u0142', u'\u00F3', u'\u07FF', u'\u0800', u'\uFFFF', u'\uE000', u'\x7F', u'\x80'};
+    for (const bool pairs : {false, true}) {
+        std::u16string text;
+        for (int i = 0; i < 700000; ++i) {
+            if (pairs && i % 100003 == 5)
+                text += u"\U0001F600";
+            else // mostly ASCII, as in Latin text
+                text += units[rng() % 4 == 0 ? rng() % std::size(units) : 0];
+        }
+        const QByteArray expected = QString::fromStdU16String(text).toUtf8();
+        const CStringA utf8 = UTF16ToUTF8(text.c_str());
+        ASSERT_EQ(utf8.GetLength(), expected.size());
+        EXPECT_TRUE(QByteArray(utf8.GetString()) == expected);
+    }
+}
+
 } // namespace
