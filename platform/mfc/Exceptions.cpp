@@ -1,20 +1,22 @@
 #include "platform/mfc/Exceptions.h"
 
-#include "platform/mfc/WinApp.h"
+#include "platform/win/SystemErrors.h"
 
 namespace mfc
 {
+namespace
+{
+ErrorReporter errorReporter = nullptr;
+}
+
+void AfxSetErrorReporter(ErrorReporter reporter) { errorReporter = reporter; }
 
 QString AfxInternalFailureText() { return QStringLiteral("Internal application error."); }
 QString AfxOutOfMemoryText() { return QStringLiteral("Out of memory."); }
 
 int CException::ReportError(UINT type, UINT messageId) const
 {
-    CString message;
-    if (!GetErrorMessage(message) || message.IsEmpty()) {
-        if (messageId == 0 || !message.LoadString(messageId)) message = CString(AfxInternalFailureText());
-    }
-    return AfxMessageBox(message, type);
+    return errorReporter ? errorReporter(*this, type, messageId) : 0;
 }
 
 BOOL COleException::GetErrorMessage(CString& message) const

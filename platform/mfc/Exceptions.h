@@ -42,6 +42,13 @@ class CInvalidArgException : public CException
     BOOL GetErrorMessage(CString& message) const override;
 };
 
+// The function that shows CException::ReportError's box. The windowing layer
+// installs it (WinApp), so that code which only raises and catches these
+// exceptions does not depend on that layer. Until one is installed,
+// ReportError shows nothing and returns 0, as a box that could not be shown.
+using ErrorReporter = int (*)(const CException& e, UINT type, UINT messageId);
+void AfxSetErrorReporter(ErrorReporter reporter);
+
 // AtlThrow: E_OUTOFMEMORY raises CMemoryException, every other code a
 // COleException carrying it.
 [[noreturn]] void AtlThrow(HRESULT hr);

@@ -61,6 +61,19 @@ int idOf(ui::Button b)
     return IDCANCEL;
 }
 
+// CException::ReportError's box: the exception's message, else the string
+// table's row `messageId`, else the framework's own text.
+int reportError(const CException& e, UINT type, UINT messageId)
+{
+    CString message;
+    if (!e.GetErrorMessage(message) || message.IsEmpty()) {
+        if (messageId == 0 || !message.LoadString(messageId)) message = CString(AfxInternalFailureText());
+    }
+    return AfxMessageBox(message, type);
+}
+
+[[maybe_unused]] const bool errorReporterInstalled = (AfxSetErrorReporter(&reportError), true);
+
 void showStandardError(const CException& e)
 {
     if (dynamic_cast<const CMemoryException*>(&e))
