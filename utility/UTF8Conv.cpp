@@ -45,7 +45,13 @@ CString UTF8ToUTF16(const char* utf8)
 {
     if (!utf8) mfc::AtlThrow(win::E_POINTER);
     if (*utf8 == '\0') return CString();
-    const std::size_t length = std::strlen(utf8);
+    return UTF8ToUTF16(utf8, std::strlen(utf8));
+}
+
+CString UTF8ToUTF16(const char* utf8, std::size_t length)
+{
+    if (!utf8) mfc::AtlThrow(win::E_POINTER);
+    if (length == 0) return CString();
     if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max())) mfc::AtlThrow(win::E_INVALIDARG);
     // The terminating zero is converted with the text, so the count includes it.
     const int n = static_cast<int>(length) + 1;

@@ -110,15 +110,16 @@ bool UTF8TextFileReader::ReadLine(CString& line)
         text = longLine.c_str();
     }
     // The text ends at its first zero byte; one final LF is dropped.
-    const std::size_t length = std::strlen(text);
+    std::size_t length = std::strlen(text);
     if (length > 0 && text[length - 1] == '\n') {
         if (text == buffer)
             buffer[length - 1] = '\0';
         else
             longLine.resize(length - 1);
         text = text == buffer ? buffer : longLine.c_str();
+        --length;
     }
-    line = UTF8ToUTF16(text);
+    line = UTF8ToUTF16(text, length);
     return true;
 }
 
