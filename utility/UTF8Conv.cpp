@@ -53,15 +53,14 @@ CString UTF8ToUTF16(const char* utf8, std::size_t length)
     if (!utf8) mfc::AtlThrow(win::E_POINTER);
     if (length == 0) return CString();
     if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max())) mfc::AtlThrow(win::E_INVALIDARG);
-    // The terminating zero is converted with the text, so the count includes it.
-    const int n = static_cast<int>(length) + 1;
+    // The measured bytes alone: the count is that of the text's units.
+    const int n = static_cast<int>(length);
     const int count = win::MultiByteToWideCharUtf8(utf8, n, nullptr, 0);
     if (count == 0) throwLastError();
     CString result;
     char16_t* buffer = result.GetBuffer(count);
     if (win::MultiByteToWideCharUtf8(utf8, n, buffer, count) == 0) throwLastError();
-    // The input holds no zero before its end, so the first zero unit is the last one.
-    result.ReleaseBuffer(count - 1);
+    result.ReleaseBuffer(count);
     return result;
 }
 

@@ -12,8 +12,8 @@ using mfc::CStringA;
 
 // Strict: ill-formed UTF-8 raises COleException(0x80070459).
 CString UTF8ToUTF16(const char* utf8);
-// The same for the first `length` bytes of utf8, which hold no zero byte and
-// are followed by one (a caller that has measured the text already).
+// The same for the first `length` bytes of utf8, which hold no zero byte (a
+// caller that has measured the text already; no zero need follow them).
 CString UTF8ToUTF16(const char* utf8, std::size_t length);
 // Unpaired surrogates become U+FFFD.
 CStringA UTF16ToUTF8(const char16_t* utf16);

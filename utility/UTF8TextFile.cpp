@@ -83,13 +83,26 @@ bool UTF8TextFileReader::ReadLine(CString& line)
         line.Empty();
         return false;
     }
-    char* buffer = m_lineBuffer.data();
     std::size_t got = 0;
-    if (!f->gets(buffer, kLineBufferSize, &got)) {
+    // Most lines stand whole in the stream's buffer and are taken from there.
+    if (const char* inPlace = f->getsInPlace(kLineBufferSize, &got)) {
+        if (got < kLineBufferSize - 1 || inPlace[got - 1] == '\n') {
+            // The text ends at its first zero byte; one final LF is dropped.
+            const void* zero = std::memchr(inPlace, '\0', got);
+            std::size_t length = zero ? static_cast<const char*>(zero) - inPlace : got;
+            if (!zero && inPlace[length - 1] == '\n') --length;
+            line = UTF8ToUTF16(inPlace, length);
+            return true;
+        }
+        // A line as long as the working buffer: gathered below, as gets gives it.
+        std::memcpy(m_lineBuffer.data(), inPlace, got);
+        m_lineBuffer[got] = '\0';
+    } else if (!f->gets(m_lineBuffer.data(), kLineBufferSize, &got)) {
         line.Empty();
         m_readError = f->error();
         return false;
     }
+    char* buffer = m_lineBuffer.data();
     const char* text = buffer;
     std::string longLine;
     if (got == kLineBufferSize - 1 && buffer[got - 1] != '\n') {

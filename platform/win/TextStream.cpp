@@ -175,6 +175,21 @@ char* TextStream::gets(char* buffer, int n, std::size_t* bytesRead)
     return buffer;
 }
 
+const char* TextStream::getsInPlace(int n, std::size_t* bytesRead)
+{
+    *bytesRead = 0;
+    if (mode_ != Mode::Read || closed_ || error_ || n <= 1 || pos_ == len_) return nullptr;
+    const std::size_t room = static_cast<std::size_t>(n - 1);
+    const std::size_t avail = std::min(room, len_ - pos_);
+    const char* start = buf_.data() + pos_;
+    const void* lf = std::memchr(start, '\n', avail);
+    if (!lf && avail < room) return nullptr; // the line goes on past the buffered bytes
+    const std::size_t take = lf ? static_cast<const char*>(lf) - start + 1 : avail;
+    pos_ += take;
+    *bytesRead = take;
+    return start;
+}
+
 bool TextStream::flush()
 {
     if (buf_.empty()) return true;

@@ -39,6 +39,12 @@ class TextStream
     // when nothing could be read. `bytesRead`, when given, receives the number
     // of bytes stored before the zero (zero bytes of the text included).
     char* gets(char* buffer, int n, std::size_t* bytesRead = nullptr);
+    // gets without the copy: when the next line (up to n - 1 bytes, through
+    // its LF) already stands whole in the stream's buffer, takes it and
+    // returns where it stands there, valid until the next read; no zero byte
+    // follows it. nullptr, with nothing taken, when it does not (gets then
+    // reads it).
+    const char* getsInPlace(int n, std::size_t* bytesRead);
     // fwrite: the number of whole items written.
     std::size_t write(const void* data, std::size_t size, std::size_t count);
     // fputs / fprintf("%s"): the number of bytes taken, or -1 on an error.

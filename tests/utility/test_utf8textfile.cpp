@@ -92,6 +92,50 @@ TEST_F(FileTest, ReadsTheFileForms)
     }
 }
 
+// Many lines against the lines they were made from, so that line ends, zero
+// bytes and lines near the working buffer's size fall at every place of the
+// stream's 64 KiB buffer: LF and CR LF ends, LF runs, a CR alone, a zero byte
+// cutting a line's text, and a last line without an end.
+TEST_F(FileTest, ReaderMatchesTheLinesItWasMadeFrom)
+{
+    std::mt19937 rng(5);
+    const char* pieces[] = {"a", "xyz ", "\xC5\xBC", "\xE2\x82\xAC", "\r."};
+    const int longSizes[] = {2045, 2046, 2047, 2048, 2049, 4095, 4096, 70000};
+    QByteArray bytes;
+    std::vector<QString> expected;
+    for (int i = 0; i < 4000; ++i) {
+        QByteArray text;
+        QByteArray kept; // the text before the zero byte, when there is one
+        const bool zero = i % 23 == 0;
+        const int want = i % 97 == 3 ? longSizes[rng() % std::size(longSizes)] : static_cast<int>(rng() % 60);
+        const int zeroAt = zero ? static_cast<int>(rng() % (want + 1)) : -1;
+        while (text.size() < want) {
+            if (zero && kept.isNull() && text.size() >= zeroAt) {
+                kept = text.isEmpty() ? QByteArray("") : text;
+                text += '\0';
+            }
+            text += rng() % 4 ? pieces[rng() % 2] : pieces[rng() % std::size(pieces)];
+        }
+        if (zero && kept.isNull()) {
+            kept = text.isEmpty() ? QByteArray("") : text;
+            text += '\0';
+        }
+        if (zero) text += "\xC5"; // after the zero: never read as text
+        if (!zero) kept = text;
+        bytes += text;
+        expected.push_back(QString::fromUtf8(kept));
+        if (i < 3999) bytes += rng() % 3 == 0 ? "\r\n" : "\n";
+    }
+    writeBytes(path(), bytes);
+    UTF8TextFileReader reader(wpath().c_str());
+    std::vector<CString> lines;
+    ASSERT_TRUE(reader.ReadAllLines(lines));
+    const auto got = toQ(lines);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], expected[i]) << "line " << i;
+}
+
 TEST_F(FileTest, InvalidUtf8FailsWithTheSystemCode)
 {
     for (const char* bytes : {"61 0A E9 0A", "C0 80", "ED A0 80", "F4 90 80 80", "E2 82"}) {
