@@ -2,6 +2,7 @@
 // lines, shown) against a bare QScintilla editor given the same text with setText.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "platform/synedit/SynMemo.h"
+#include "BenchSupport.h"
 #include "platform/win/CodePage.h"
 
 #include <QApplication>
@@ -66,8 +67,6 @@ std::string polishText(std::size_t size)
     return out;
 }
 
-double ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,14 +76,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.filePath("polish.htm");
     const std::string bytes = polishText(20u << 20);
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    writeBenchFile(path, bytes);
     const QString unicode = QString::fromStdU16String(win::AnsiToWide(bytes));
 
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = benchRuns(argc, argv);
     std::vector<double> memoTimes, bareTimes;
     for (int run = 0; run < runs; ++run) {
         {

@@ -3,6 +3,7 @@
 // HTML lexer) against a bare QScintilla editor given the same text with setText
 // and QScintilla's HTML lexer. Run with QT_QPA_PLATFORM=offscreen.
 #include "Unit1.h"
+#include "BenchSupport.h"
 
 #include "platform/vcl/Application.h"
 
@@ -48,8 +49,6 @@ std::string polishHtml(std::size_t size)
     return out;
 }
 
-double ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -59,12 +58,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.filePath("polish.htm");
     const std::string bytes = polishHtml(20u << 20);
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    writeBenchFile(path, bytes);
+    const int runs = benchRuns(argc, argv);
     std::vector<double> ours, bare;
     for (int run = 0; run < runs; ++run) {
         {
