@@ -5,9 +5,9 @@
 //   bench_encodings write-utf8 IN OUT     CP-1250 lines (CR LF) -> the UTF-8 file a save writes
 //   bench_encodings start-up              nothing: the start-up alone
 // Input and output go in chunks, as the peers stream theirs.
-#include "editor/Charset.h"
-#include "editor/DocumentCodec.h"
-#include "editor/Unicode.h"
+#include "editor/text/Charset.h"
+#include "editor/text/DocumentCodec.h"
+#include "editor/text/Unicode.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

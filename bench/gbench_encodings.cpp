@@ -1,7 +1,7 @@
 // In-process throughput of the editor's conversions on Polish text.
-#include "editor/Charset.h"
-#include "editor/DocumentCodec.h"
-#include "editor/Unicode.h"
+#include "editor/text/Charset.h"
+#include "editor/text/DocumentCodec.h"
+#include "editor/text/Unicode.h"
 
 #include "platform/win/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "editor/Charset.h"
+#include "editor/text/Charset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/DocumentCodec.h"
+#include "editor/text/DocumentCodec.h"
 #include "Hex.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/Unicode.h"
+#include "editor/text/Unicode.h"
 #include "Hex.h"
 
 #include "platform/win/CodePage.h"
