@@ -8,35 +8,25 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
 
 [[noreturn]] void throwLastError() { mfc::AtlThrow(win::HRESULT_FROM_WIN32(win::GetLastError())); }
 
-// The number of units before the first zero one.
+// The number of units before the first zero one. Only the string's own units
+// are read: a wider load would read past the zero, out of the string's buffer
+// when it ends there. Four units a round keep the loop's branches cheap.
 std::size_t length16(const char16_t* s)
 {
     const char16_t* p = s;
-#if defined(__SSE2__)
-    // Aligned 16-byte loads never cross into a page the string does not reach.
-    while (reinterpret_cast<std::uintptr_t>(p) % 16 != 0) {
-        if (*p == u'\0') return static_cast<std::size_t>(p - s);
-        ++p;
-    }
-    const __m128i zero = _mm_setzero_si128();
     while (true) {
-        const int mask =
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(p)), zero));
-        if (mask) return static_cast<std::size_t>(p - s) + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
-        p += 8;
+        if (p[0] == u'\0') return static_cast<std::size_t>(p - s);
+        if (p[1] == u'\0') return static_cast<std::size_t>(p - s) + 1;
+        if (p[2] == u'\0') return static_cast<std::size_t>(p - s) + 2;
+        if (p[3] == u'\0') return static_cast<std::size_t>(p - s) + 3;
+        p += 4;
     }
-#else
-    return std::char_traits<char16_t>::length(s);
-#endif
 }
 
 } // namespace

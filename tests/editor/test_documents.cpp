@@ -283,9 +283,11 @@ TEST_F(DocumentsTest, SaveQuestionAndItsAnswers)
     EXPECT_EQ(read(dir.filePath("a.htm")), "xabc\r\n");
 
     // Yes for a new document, then Cancel in the save dialog: it stays open.
+    // (Its number counts the whole run's new documents, so it is read off the tab.)
     f.Run(&TForm1::mnuNowy1Click);
     type(f, "y");
-    expectQuestion("Nowy 1", ui::Button::Yes);
+    ASSERT_TRUE(f.ActiveTab()->Caption().startsWith("Nowy "));
+    expectQuestion(f.ActiveTab()->Caption(), ui::Button::Yes);
     dialogs.file(std::nullopt);
     f.Run(&TForm1::mnuZamknijClick);
     EXPECT_EQ(f.PC->PageCount(), 1);
