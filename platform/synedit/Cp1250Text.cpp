@@ -2,6 +2,7 @@
 
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -122,6 +123,32 @@ std::size_t rawCp1250ToUtf8Lf(const char* input, std::size_t n, char* out, bool&
     hasCR = cr;
     hasLF = lf;
     return static_cast<std::size_t>(w - out);
+}
+
+std::vector<std::string> splitRawLines(const char* p, std::size_t n, bool& hasCR, bool& hasLF)
+{
+    std::vector<std::string> lines;
+    bool cr = false, lf = false;
+    lines.reserve(static_cast<std::size_t>(std::count(p, p + n, '\n') + std::count(p, p + n, '\r')) + 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n') continue;
+        lines.emplace_back(p + start, i - start);
+        if (p[i] == '\r') {
+            cr = true;
+            if (i + 1 < n && p[i + 1] == '\n') {
+                lf = true;
+                ++i;
+            }
+        } else {
+            lf = true;
+        }
+        start = i + 1;
+    }
+    if (start < n) lines.emplace_back(p + start, n - start); // the last line had no break
+    hasCR = cr;
+    hasLF = lf;
+    return lines;
 }
 
 void appendUtf8AsCp1250(std::string_view utf8, std::string& out, std::string_view lineBreak)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace synedit
 {
@@ -15,6 +16,11 @@ void appendCp1250AsUtf8(std::string_view ansi, std::string& out);
 // LF, written to `out` (room for 3 * n bytes); returns the bytes written and
 // tells whether a CR and whether an LF were seen.
 std::size_t rawCp1250ToUtf8Lf(const char* in, std::size_t n, char* out, bool& hasCR, bool& hasLF);
+
+// A raw file's bytes as 8-bit lines, split at CR LF, CR and LF; a break that
+// ends the input starts no line of its own. Tells whether a CR and whether an
+// LF were seen.
+std::vector<std::string> splitRawLines(const char* in, std::size_t n, bool& hasCR, bool& hasLF);
 
 // Appends the CP-1250 form of UTF-8 text; every LF becomes `lineBreak`.
 // A character CP-1250 lacks takes its best fit or "?" (U+FEFF is dropped), as

@@ -886,27 +886,8 @@ std::vector<std::string> TSynEditStringList::ReadFile(const QString& path, TLine
 {
     const QByteArray raw = readWholeFile(path);
 
-    std::vector<std::string> lines;
     bool hasCR = false, hasLF = false;
-    const char* p = raw.constData();
-    const std::size_t n = static_cast<std::size_t>(raw.size());
-    lines.reserve(static_cast<std::size_t>(raw.count('\n') + raw.count('\r')) + 1);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] != '\r' && p[i] != '\n') continue;
-        lines.emplace_back(p + start, i - start);
-        if (p[i] == '\r') {
-            hasCR = true;
-            if (i + 1 < n && p[i + 1] == '\n') {
-                hasLF = true;
-                ++i;
-            }
-        } else {
-            hasLF = true;
-        }
-        start = i + 1;
-    }
-    if (start < n) lines.emplace_back(p + start, n - start);  // the last line had no break
+    std::vector<std::string> lines = splitRawLines(raw.constData(), static_cast<std::size_t>(raw.size()), hasCR, hasLF);
     lineBreak = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
     return lines;
 }
