@@ -3,9 +3,10 @@
 #include "Charset.h"
 #include "ImageLists.h"
 #include "MainMenu.h"
-#include "platform/vcl/Application.h"
 #include "platform/synedit/SynHighlighterHTML.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Errors.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,6 +58,9 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel wer.1.2"));
+    // The task bar shows the application title from the start, not only once
+    // a document has set it.
+    setWindowIconText(vcl::Application().Title);
     QFont formFont(QStringLiteral("MS Sans Serif"));
     formFont.setPixelSize(13);
     formFont.setBold(true);
@@ -108,16 +112,24 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::Panel);
     Panel2->setFrameShadow(QFrame::Sunken);
-    Panel2->setFixedHeight(23);
     auto* panel2Layout = new QVBoxLayout(Panel2);
     panel2Layout->setContentsMargins(1, 2, 1, 1);
     Bar = new vcl::TStatusBar({70, 70, 70, 50}, Panel2);
     Bar->setObjectName(QStringLiteral("Bar"));
-    Bar->setFixedHeight(19);
     QFont barFont(QStringLiteral("MS Sans Serif"));
     barFont.setPixelSize(13);
     barFont.setBold(false);
     Bar->setFont(barFont);
+    // Every text the window writes to the panels fits whole.
+    Bar->SetPanelTexts(0, {QString::asprintf("%4d: %2d", 99999, 9999)});
+    Bar->SetPanelTexts(1, {QString::fromLatin1(kModified)});
+    QStringList encodingNames;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        encodingNames << ComboBox1->itemText(i);
+    Bar->SetPanelTexts(2, encodingNames);
+    // 19 pixels high in a panel of 23 at the design font, taller where the font needs it.
+    Bar->setFixedHeight(std::max(19, Bar->minimumHeight()));
+    Panel2->setFixedHeight(Bar->height() + 4);
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);
@@ -183,12 +195,19 @@ void TForm1::LoadWindowBounds()
         }
     }
     if (!cur.isEmpty()) lines << QString::fromLatin1(cur);
+    // A stored size larger than the screen's free area is cut to it.
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const auto fit = [&](QSize s) { return available.isEmpty() ? s : vcl::FitClientSize(s, available, {}); };
     for (int i = 0; i < 4; ++i) {
         if (i >= lines.size()) throw vcl::EListError::outOfBounds(i);
         const int v = vcl::StrToInt(lines[i]);
         switch (i) {
-        case 0: resize(v, height()); break;
-        case 1: resize(width(), v); break;
+        case 0:
+            resize(fit(QSize(v, height())));
+            break;
+        case 1:
+            resize(fit(QSize(width(), v)));
+            break;
         case 2: move(v, y()); break;
         case 3: move(x(), v); break;
         }
@@ -207,30 +226,22 @@ void TForm1::SaveWindowBounds()
         throw vcl::EFCreateError(FSettingsPath);
 }
 
-void TForm1::FormShow(QObject*, const QStringList& params)
+void TForm1::FormShow(QObject*) { PlaceOnDesktop(); }
+
+void TForm1::PlaceOnDesktop() { vcl::PlaceDesktopCenter(this); }
+
+void TForm1::OpenCommandLineFiles(const QStringList& params)
 {
-    // A file that cannot be read is reported and stops the rest; the window is
-    // still placed and shown.
+    // A file that cannot be read is reported and stops the rest.
     vcl::Application().Dispatch([&] {
         if (!params.isEmpty() && QFileInfo(params.first()).isFile()) OpenFiles(params);
     });
-    CenterOnDesktop();
 }
 
 void TForm1::OpenFiles(const QStringList& files)
 {
     // A file that cannot be read stops the rest (the error escapes to the caller).
     for (const QString& file : files) OpenDocumentTab(ExtractFileName(file), file);
-}
-
-void TForm1::CenterOnDesktop()
-{
-    QRect desktop;
-    for (QScreen* s : QGuiApplication::screens()) desktop = desktop.united(s->geometry());
-    const QRect frame = frameGeometry();
-    const int left = std::max(0, desktop.x() + (desktop.width() - frame.width()) / 2);
-    const int top = std::max(0, desktop.y() + (desktop.height() - frame.height()) / 2);
-    move(left, top);
 }
 
 void TForm1::FormClose(QObject*)
