@@ -2,10 +2,9 @@
 // file write and the warning text. The conversions themselves need no Qt.
 #include "DocumentCodec.h"
 
+#include "platform/io/SafeWrite.h"
 #include "platform/vcl/Errors.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 namespace codec
@@ -27,27 +26,11 @@ std::optional<int> ReopenIndexFromName(const QString& name)
 
 EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind)
 {
+    // The old file stays whole unless the new content is written and synced;
+    // a read-only file is refused.
     EncodeStats stats;
-    const QFileInfo info(path);
-    // A read-only file is not replaced, although its folder would allow it.
-    if (path.isEmpty() || info.isDir() ||
-        (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))))
-        throw vcl::EFCreateError(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw vcl::EFCreateError(path);
-    bool ok = true;
-    WriteDocument(
-        lines, kind,
-        [&](std::string_view chunk) {
-            if (ok)
-                ok = file.write(chunk.data(), static_cast<qint64>(chunk.size())) ==
-                     static_cast<qint64>(chunk.size());
-        },
-        &stats);
-    if (!ok) {
-        file.cancelWriting();
-        throw vcl::EFCreateError(path);
-    }
+    io::SafeFile file(path);
+    WriteDocument(lines, kind, [&](std::string_view chunk) { file.write(chunk); }, &stats);
     if (!file.commit()) throw vcl::EFCreateError(path);
     return stats;
 }
