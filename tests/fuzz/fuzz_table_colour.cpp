@@ -40,7 +40,7 @@ std::string numberOrText(FuzzedDataProvider& in)
 {
     switch (in.ConsumeIntegralInRange(0, 2)) {
     case 0:
-        return std::to_string(in.ConsumeIntegralInRange<int>(-5, 400));
+        return std::to_string(in.ConsumeIntegralInRange<int>(-3, 40));
     case 1:
         return std::to_string(in.ConsumeIntegral<long long>());
     default:

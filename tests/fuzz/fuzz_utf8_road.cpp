@@ -2,10 +2,12 @@
 // writing roads through CP-1250, and a whole document encoded and decoded.
 #include "FuzzSupport.h"
 
+#include "editor/text/Charset.h"
 #include "editor/text/DocumentCodec.h"
 #include "editor/text/Unicode.h"
 #include "platform/win/CodePage.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,8 +130,48 @@ void checkDocument(std::string_view bytes)
     const codec::DecodedText decoded = codec::DecodeLines(raw, 0);
     FUZZ_CHECK(decoded.lines == lines);
     FUZZ_CHECK(decoded.replaced == 0);
+
+    // In ISO-8859-2 too, when the write kept every character; the count of
+    // those it could not keep is the letter map's.
+    codec::EncodeStats stats;
+    const std::string isoFile = codec::EncodeDocument(lines, ckIso88592, &stats);
+    std::size_t replaced = 0;
+    int firstReplaced = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t r = 0;
+        charset::Cp1250ToIso(lines[i], &r);
+        if (r > 0 && firstReplaced < 0) firstReplaced = static_cast<int>(i);
+        replaced += r;
+    }
+    FUZZ_CHECK(stats.replaced == replaced && stats.firstReplacedLine == firstReplaced);
+    if (replaced == 0) {
+        std::vector<std::string> isoRaw;
+        start = 0;
+        for (std::size_t i = 0; i + 1 < isoFile.size(); ++i) {
+            if (isoFile[i] == '\r' && isoFile[i + 1] == '\n') {
+                isoRaw.push_back(isoFile.substr(start, i - start));
+                start = i + 2;
+                ++i;
+            }
+        }
+        FUZZ_CHECK(codec::DecodeLines(isoRaw, 1).lines == lines);
+    }
     for (int index : {1, 2, 3})
         FUZZ_CHECK(codec::DecodeLines(lines, index).lines.size() == lines.size());
+
+    // Taken for undeclared UTF-8 only when well-formed (a leading mark aside)
+    // and holding more than ASCII.
+    if (codec::IsUndeclaredUtf8(lines)) {
+        bool wide = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string_view line = lines[i];
+            if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+            FUZZ_CHECK(fuzzref::strictUtf8ToUtf16(line).has_value());
+            wide |= std::any_of(line.begin(), line.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        }
+        FUZZ_CHECK(wide);
+    }
 }
 
 } // namespace
