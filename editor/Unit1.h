@@ -33,7 +33,14 @@ public:
 
     // Start-up and shut-down.
     void FormCreate(QObject* Sender);
-    void FormShow(QObject* Sender, const QStringList& params);
+    // Places the window before its first show, centred on the desktop.
+    void FormShow(QObject* Sender);
+    // Centres the window again by its frame as the window manager drew it,
+    // the whole frame on the screen.
+    void PlaceOnDesktop();
+    // Opens the documents named on the command line; run once the window is
+    // on the screen, so that every box they raise stands over it.
+    void OpenCommandLineFiles(const QStringList& params);
     void FormClose(QObject* Sender);
     QString SettingsPath() const { return FSettingsPath; }
 
@@ -88,7 +95,6 @@ private:
     // Status panels 2 and 3 and the application title describe the active document.
     void ShowActiveDocument();
     void OpenDroppedFiles(const QList<QUrl>& urls);
-    void CenterOnDesktop();
     void SetTitle(const QString& title);
     void OpenFiles(const QStringList& files);
 
