@@ -577,10 +577,9 @@ TSynMemo::~TSynMemo()
 
 std::string_view TSynMemo::BufferText() const
 {
-    const long length = d->length();
-    if (length == 0) return {};
+    const long length = SendScintilla(SCI_GETLENGTH);
     const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return {p, static_cast<std::size_t>(length)};
+    return length > 0 && p ? std::string_view(p, static_cast<std::size_t>(length)) : std::string_view();
 }
 
 long TSynMemo::CharOffsetOf(long pos) const

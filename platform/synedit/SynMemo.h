@@ -112,9 +112,6 @@ public:
     TSynEditStringList& Lines() { return lines_; }
     const TSynEditStringList& Lines() const { return lines_; }
 
-    // The document's own text, UTF-8 with LF breaks, without a copy. Valid
-    // until the next change of the document.
-    std::string_view BufferText() const;
     // A byte position of BufferText() as the number of characters before it,
     // and back; both go through an index of line starts, not the whole text.
     long CharOffsetOf(long pos) const;
@@ -123,6 +120,10 @@ public:
     // The document's path (data only, never shown as a tooltip).
     QString Hint() const { return hint_; }
     void SetHint(const QString& hint) { hint_ = hint; }
+
+    // The document's own bytes, read in place: UTF-8 with each CP-1250 byte as
+    // its character, lines ending in LF. Valid until the next edit.
+    std::string_view BufferText() const;
 
     // Set by the user's edits; SetModified(false) marks the current text as saved.
     bool Modified() const;
