@@ -27,11 +27,21 @@ std::optional<TCharsetKind> writeRow(const QString& tabName, int workingEncoding
     return codec::KindFromWorkingEncoding(workingEncoding);
 }
 
+// Writes a document in an encoding; characters the encoding lacks are not
+// lost unknowingly.
+void writeInEncoding(synedit::TSynMemo* memo, const QString& path, TCharsetKind kind)
+{
+    const codec::EncodeStats stats = codec::WriteDocumentFile(path, memo->Lines().ToVector(), kind);
+    if (stats.replaced)
+        vcl::MessageDlg(codec::IsoWriteWarning(stats.replaced, stats.firstReplacedLine), vcl::mtWarning,
+                        {vcl::mbOK});
+}
+
 // Writes a document to `path` by a row, or by the control's own write.
 void writeDocument(synedit::TSynMemo* memo, const QString& path, std::optional<TCharsetKind> row)
 {
     if (row)
-        codec::WriteDocumentFile(path, memo->Lines().ToVector(), *row);
+        writeInEncoding(memo, path, *row);
     else
         memo->Lines().SaveToFile(path);
 }
@@ -44,6 +54,11 @@ void TForm1::DecodeLoadedText(std::vector<std::string> raw, synedit::TLineBreak 
 {
     // The detection of btnWykryjClick, on the lines as they stand in the file.
     DetectCharset(charset::FindCharsetLine(raw));
+    // Read as CP-1250, an undeclared UTF-8 file would be damaged by its next save.
+    if (ActiveTab()->Hint() == charset::Name(ckUnknown) && codec::IsUndeclaredUtf8(raw)) {
+        ActiveTab()->SetHint(charset::Name(ckUtf8));
+        Bar->SetPanelText(2, charset::Name(ckUtf8));
+    }
     if (auto index = codec::DecodeIndexFromName(Bar->PanelText(2))) ComboBox1->setCurrentIndex(*index);
     DecodeIntoActive(std::move(raw), lineBreak);
 }
@@ -109,15 +124,14 @@ void TForm1::WriteInWorkingEncoding()
     synedit::TSynMemo* memo = ActiveMemo();
     if (!memo) return;
     if (auto row = codec::KindFromWorkingEncoding(ComboBox1->currentIndex()))
-        codec::WriteDocumentFile(memo->Hint(), memo->Lines().ToVector(), *row);
+        writeInEncoding(memo, memo->Hint(), *row);
 }
 
 void TForm1::WriteInTabEncoding()
 {
     synedit::TSynMemo* memo = ActiveMemo();
     if (!memo) return;
-    if (auto row = charset::KindFromName(ActiveTab()->Hint()))
-        codec::WriteDocumentFile(memo->Hint(), memo->Lines().ToVector(), *row);
+    if (auto row = charset::KindFromName(ActiveTab()->Hint())) writeInEncoding(memo, memo->Hint(), *row);
 }
 
 // The control's own write and the encoding writes after it would each replace

@@ -34,17 +34,19 @@ void TForm1::ApplyEncodingChange(bool rewriteDeclaration)
     const auto kind = codec::KindFromWorkingEncoding(ComboBox1->currentIndex());
     if (!kind || *kind == ckUnknown) return;
     if (rewriteDeclaration) {
-        // The declaration is looked up afresh: edits since the last detection
-        // may have moved it.
+        // The <meta> declaration is looked up afresh (edits since the last
+        // detection may have moved it) and only that element is replaced;
+        // without one the meta line goes in as a new line.
         synedit::TSynEditStringList& lines = memo->Lines();
-        const auto place = encodingchange::PlaceMetaLine(
-            lines.Count(), charset::FindCharsetLine(lines.Count(), [&lines](int i) { return lines.Get(i); }));
-        const std::string meta = encodingchange::MetaLine(*kind);
-        if (place.replace)
-            lines.Put(place.index, meta);
-        else
-            lines.Insert(place.index, meta);
-        Label3->setText(QString::number(place.index));
+        int index;
+        if (const auto at = encodingchange::FindMetaDeclarationLine(memo->BufferText())) {
+            index = *at;
+            lines.Put(index, encodingchange::RewriteDeclaration(lines.Get(index), *kind));
+        } else {
+            index = encodingchange::NewMetaLineIndex(lines.Count());
+            lines.Insert(index, encodingchange::MetaLine(*kind));
+        }
+        Label3->setText(QString::number(index));
     }
     WriteInWorkingEncoding();
     if (rewriteDeclaration) {

@@ -57,8 +57,9 @@ void TFPrzekoduj::FormShow(QObject*)
     if (!Form1 || !Form1->ActiveTab()) return;
     ComboBox1->setText(Form1->ActiveTab()->Hint());
     ComboBox2->setCurrentIndex(0);
-    // "00" is the detection's mark for "no charset line"; "0" is the first line.
-    CheckZmiane_Charsetu->setChecked(Form1->Label3->text() != QStringLiteral("00"));
+    // Ticked when there is a <meta> declaration to rewrite.
+    synedit::TSynMemo* memo = Form1->ActiveMemo();
+    CheckZmiane_Charsetu->setChecked(memo && encodingchange::FindMetaDeclarationLine(memo->BufferText()));
 }
 
 int TFPrzekoduj::TargetIndex() const

@@ -395,7 +395,11 @@ void TForm1::btnWykryjClick(QObject*)
 {
     synedit::TSynMemo* memo = ActiveMemo();
     if (!memo) return;
-    DetectCharset(charset::FindCharsetLine(memo->Lines().Count(), [memo](int i) { return memo->Lines().Get(i); }));
+    // Searched in the control's own buffer; only the line found is read out.
+    std::optional<charset::CharsetLine> found;
+    if (const auto index = charset::FindCharsetLineIndex(memo->BufferText()))
+        found = charset::CharsetLine{*index, charset::AsciiLower(memo->Lines().Get(*index))};
+    DetectCharset(found);
 }
 
 void TForm1::DetectCharset(const std::optional<charset::CharsetLine>& found)
