@@ -1,6 +1,6 @@
 // The utility's reader on a file of arbitrary bytes: its lines are the file's
-// text (read in text mode, the mark skipped) split at LF, each up to its first
-// zero byte; a line that is not well-formed UTF-8 fails the read.
+// text (read in text mode, the mark skipped) split at LF; a line that is not
+// well-formed UTF-8 or holds a zero byte, and the 1A byte, fail the read.
 #include "FuzzSupport.h"
 
 #include "UTF8TextFile.h"
@@ -66,15 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t start = 0;
         for (std::size_t i = 0; i <= text.size(); ++i)
             if (i == text.size() || text[i] == '\n') {
-                std::string line = text.substr(start, i - start);
-                line.resize(std::strlen(line.c_str()));
-                expected.push_back(std::move(line));
+                expected.push_back(text.substr(start, i - start));
                 start = i + 1;
             }
     }
-    bool valid = true;
+    bool valid = std::memchr(data, 0x1A, size) == nullptr && text.find('\0') == std::string::npos;
     std::u16string joined;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    for (std::size_t i = 0; valid && i < expected.size(); ++i) {
         const auto wide = fuzzref::strictUtf8ToUtf16(expected[i]);
         if (!wide) {
             valid = false;
