@@ -2,7 +2,7 @@
 // file write and the warning text. The conversions themselves need no Qt.
 #include "DocumentCodec.h"
 
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 
 #include <QFileInfo>
 #include <QString>

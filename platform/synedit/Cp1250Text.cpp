@@ -10,32 +10,8 @@ namespace synedit
 namespace
 {
 
-struct Utf8Of {
-    uint8_t length;
-    char bytes[3];
-};
-
-const std::array<Utf8Of, 256>& utf8Table()
-{
-    static const std::array<Utf8Of, 256> table = [] {
-        std::array<Utf8Of, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const char16_t u = win::cp1250ToUnicode(static_cast<unsigned char>(b));
-            Utf8Of& e = t[b];
-            if (u < 0x80) {
-                e = {1, {static_cast<char>(u), 0, 0}};
-            } else if (u < 0x800) {
-                e = {2, {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}};
-            } else {
-                e = {3,
-                     {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-                      static_cast<char>(0x80 | (u & 0x3F))}};
-            }
-        }
-        return t;
-    }();
-    return table;
-}
+using Utf8Of = win::Utf8Form;
+const std::array<Utf8Of, 256>& utf8Table() { return win::cp1250Utf8Table(); }
 
 // One UTF-8 character at p (n bytes available): its code point and length.
 // A malformed sequence is one byte with code point 0xFFFFFFFF.

@@ -1,7 +1,7 @@
 #include "platform/synedit/SynMemo.h"
 
 #include "platform/synedit/Cp1250Text.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/win/CodePage.h"
 
@@ -41,13 +41,7 @@ bool fitsCp1250(const QString& s)
     return true;
 }
 
-QString fitToCp1250(const QString& s)
-{
-    const std::string ansi =
-        win::WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
-    const std::u16string wide = win::AnsiToWide(ansi);
-    return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
-}
+QString fitToCp1250(const QString& s) { return win::fromAnsi(win::toAnsi(s)); }
 
 // CP-1250 text as the document holds it: UTF-8 with LF breaks.
 std::string toDocText(std::string_view ansi)
@@ -880,35 +874,6 @@ void TSynEditStringList::LoadFromFile(const QString& path)
     if (size > 0 && buffer[size - 1] == '\n') --size; // the break that ends the file
     memo_.d->replaceAll(buffer.get(), size, n > 0);
     lineBreak_ = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
-}
-
-std::vector<std::string> TSynEditStringList::ReadFile(const QString& path, TLineBreak& lineBreak)
-{
-    const QByteArray raw = readWholeFile(path);
-
-    std::vector<std::string> lines;
-    bool hasCR = false, hasLF = false;
-    const char* p = raw.constData();
-    const std::size_t n = static_cast<std::size_t>(raw.size());
-    lines.reserve(static_cast<std::size_t>(raw.count('\n') + raw.count('\r')) + 1);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] != '\r' && p[i] != '\n') continue;
-        lines.emplace_back(p + start, i - start);
-        if (p[i] == '\r') {
-            hasCR = true;
-            if (i + 1 < n && p[i + 1] == '\n') {
-                hasLF = true;
-                ++i;
-            }
-        } else {
-            hasLF = true;
-        }
-        start = i + 1;
-    }
-    if (start < n) lines.emplace_back(p + start, n - start);  // the last line had no break
-    lineBreak = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
-    return lines;
 }
 
 void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLineBreak lineBreak)

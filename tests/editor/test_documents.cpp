@@ -1,8 +1,8 @@
 // Decoding, reopening, writing, saving and closing documents, driven through
 // the main window's commands; files are checked byte for byte.
 #include "Charset.h"
-#include "Hex.h"
 #include "EditorFixture.h"
+#include "Hex.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,10 +14,10 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 using Lines = std::vector<std::string>;
-
 
 Lines lines(TForm1& f) { return f.ActiveMemo()->Lines().ToVector(); }
 
@@ -39,10 +39,11 @@ void type(TForm1& f, const char* text) { f.ActiveMemo()->SetSelText(text); }
 
 const QString kQuestion = QStringLiteral("Dokument \"%1\" został zmodyfikowany.\rCzy chcesz go zapisać?");
 
-}  // namespace
+} // namespace
 
-class DocumentsTest : public EditorTest {
-protected:
+class DocumentsTest : public EditorTest
+{
+  protected:
     TForm1& open(const QString& name, const QByteArray& bytes)
     {
         TForm1& f = form ? *form : makeForm();
@@ -67,7 +68,10 @@ TEST_F(DocumentsTest, DecodingAfterALoad)
         const char* name;
         int working;
     } cases[] = {
-        {"<meta charset=utf-8>\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA", {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"}, "UTF-8", 0},
+        {"<meta charset=utf-8>\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA",
+         {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"},
+         "UTF-8",
+         0},
         {"charset=iso-8859-2\r\n\xB1\xB6\xBC\r\n", {"charset=iso-8859-2", "\xB9\x9C\x9F"}, "ISO-8859-2", 1},
         {"plain\n\xA1\n", {"plain", "\xA5"}, "Nieznany", 2},
         // A quoted charset matches nothing: read as CP-1250, only the six codes change.
@@ -75,7 +79,13 @@ TEST_F(DocumentsTest, DecodingAfterALoad)
         {"", {}, "Nieznany", 2},
         // A byte-order mark read as text: dropped on the UTF-8 road, kept as bytes on the others.
         {"\xEF\xBB\xBF<meta charset=utf-8>\r\n", {"<meta charset=utf-8>"}, "UTF-8", 0},
-        {"\xEF\xBB\xBF" "charset=windows-1250\r\n\xB1", {"\xEF\xBB\xBF" "charset=windows-1250", "\xB9"}, "CP-1250", 2},
+        {"\xEF\xBB\xBF"
+         "charset=windows-1250\r\n\xB1",
+         {"\xEF\xBB\xBF"
+          "charset=windows-1250",
+          "\xB9"},
+         "CP-1250",
+         2},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -132,13 +142,14 @@ TEST_F(DocumentsTest, ReopenUnderAnotherEncoding)
     EXPECT_FALSE(f.SubmnuWin->isChecked());
     EXPECT_EQ(f.Label3->text(), "0");
 
-    // After a switch and back the declaration names it again; the text stays,
-    // and the working encoding follows the name.
+    // The name the user chose outlives a switch and back: the declaration
+    // does not override it, and the working encoding follows it.
     clickTab(f, 1);
     clickTab(f, 0);
-    EXPECT_EQ(f.ActiveTab()->Hint(), "UTF-8");
+    EXPECT_EQ(f.ActiveTab()->Hint(), "ISO-8859-2");
+    EXPECT_EQ(f.Bar->PanelText(2), "ISO-8859-2");
     EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xC5\x9F\xB9"}));
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
     EXPECT_TRUE(f.SubmnuISO->isChecked());
 }
 
@@ -160,9 +171,11 @@ TEST_F(DocumentsTest, ReopenOfANeverSavedDocumentFails)
     f.ActiveMemo()->Lines().Assign({"kept"});
     expectError("Cannot open file ");
     f.Run(&TForm1::SubmnuWinClick);
+    // Nothing changes: the text, the working encoding, the name, the mark.
     EXPECT_EQ(lines(f), Lines{"kept"});
     EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
-    EXPECT_EQ(f.ActiveTab()->Hint(), "CP-1250");
+    EXPECT_EQ(f.ActiveTab()->Hint(), "");
+    EXPECT_TRUE(f.SUBmnuUTF8->isChecked());
     EXPECT_EQ(f.Bar->PanelText(3), "");
 }
 
@@ -187,7 +200,7 @@ TEST_F(DocumentsTest, ReopeningAModifiedDocumentAsksFirst)
     f.Run(&TForm1::SubmnuWinClick);
     EXPECT_EQ(lines(f), (Lines{"charset=utf-8", "\xC4\x85"}));
     EXPECT_EQ(f.ComboBox1->currentIndex(), 2);
-    EXPECT_TRUE(f.ActiveMemo()->Modified());  // the mark stays as it was
+    EXPECT_TRUE(f.ActiveMemo()->Modified()); // the mark stays as it was
     EXPECT_TRUE(f.SubmnuWin->isChecked());
 }
 
@@ -202,7 +215,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         {{"\xB9"}, 1, "B1 0D 0A"},
         {{"\xB9"}, 2, "B9 0D 0A"},
         {{"\xB1"}, 2, "B9 0D 0A"},
-        {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"},  // none: the control's own write, CR LF
+        {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"}, // none: the control's own write, CR LF
         {{}, 0, ""},
         {{}, -1, ""},
         {{""}, 1, "0D 0A"},
@@ -212,11 +225,11 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
     for (const auto& c : cases) {
         f.Run(&TForm1::mnuNowy1Click);
         f.ActiveMemo()->Lines().Assign(c.lines);
-        f.ComboBox1->setCurrentIndex(c.working);
+        f.setWorkingEncoding(c.working);
         const QString path = dir.filePath(QStringLiteral("w%1.htm").arg(n++));
         dialogs.file([path](const ui::FileDialogRequest& r) {
             EXPECT_TRUE(r.save);
-            EXPECT_TRUE(r.confirmOverwrite);  // an existing file is replaced only after asking
+            EXPECT_TRUE(r.confirmOverwrite); // an existing file is replaced only after asking
             return std::optional<QString>(path);
         });
         f.Run(&TForm1::mnuZapisJakoClick);
@@ -224,7 +237,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         EXPECT_EQ(f.ActiveTab()->Caption(), QFileInfo(path).fileName());
         EXPECT_EQ(f.Bar->PanelText(3), path);
         EXPECT_EQ(f.ActiveMemo()->Hint(), path);
-        EXPECT_EQ(f.ActiveTab()->Hint(), "");  // the encoding name is not changed
+        EXPECT_EQ(f.ActiveTab()->Hint(), ""); // the encoding name is not changed
         EXPECT_FALSE(f.ActiveMemo()->Modified());
     }
 }
@@ -325,7 +338,7 @@ TEST_F(DocumentsTest, CloseAllWritesEachDocumentInItsOwnEncoding)
     type(f, "x");
     f.PC->SetActivePage(f.PC->Pages(0));
     type(f, "y");
-    f.ComboBox1->setCurrentIndex(2);  // the working encoding is neither's
+    f.setWorkingEncoding(2); // the working encoding is neither's
     expectQuestion("u.htm", ui::Button::Yes);
     expectQuestion("i.htm", ui::Button::Yes);
     f.Run(&TForm1::mnuZamykaAllClick);
@@ -367,7 +380,8 @@ TEST_F(DocumentsTest, AFailedWriteLeavesTheOldFileAndTheDocumentModified)
     open("big.htm", "old\r\n");
     f.ActiveMemo()->Lines().Assign(Lines(2000, std::string(60, 'z')));
     type(f, "x");
-    struct rlimit before {};
+    struct rlimit before {
+    };
     getrlimit(RLIMIT_FSIZE, &before);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = before;
@@ -390,8 +404,8 @@ TEST_F(DocumentsTest, AFailedWriteLeavesTheOldFileAndTheDocumentModified)
     f.Run(&TForm1::mnuZapisClick);
     EXPECT_EQ(read(dir.filePath("perm.htm")), "xold\r\n");
     EXPECT_EQ(QFile::permissions(dir.filePath("perm.htm")),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser |
-                  QFileDevice::WriteUser);
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST_F(DocumentsTest, ReplacedCharactersAreReportedOnceAfterTheLoadAndTheReopen)
@@ -411,4 +425,74 @@ TEST_F(DocumentsTest, ReplacedCharactersAreReportedOnceAfterTheLoadAndTheReopen)
     open("bom.htm", "\xEF\xBB\xBF<meta charset=utf-8>\r\n\xC4\x85\r\n");
     f.Run(&TForm1::mnuZapisClick);
     EXPECT_EQ(hex(read(dir.filePath("bom.htm"))), hex("<meta charset=utf-8>\r\n\xC4\x85\r\n"));
+}
+
+// The document's encoding state through the window: a name the user chose
+// holds, and the tab's name, panel 2 and the working encoding agree.
+class EncodingStateTest : public DocumentsTest
+{
+  protected:
+    void expectAgreement(TForm1& f, const char* name, int working)
+    {
+        EXPECT_EQ(f.ActiveTab()->Hint(), name);
+        EXPECT_EQ(f.Bar->PanelText(2), name);
+        EXPECT_EQ(f.ComboBox1->currentIndex(), working);
+    }
+};
+
+TEST_F(EncodingStateTest, AReopenedNameOutlivesSwitchesAndTheOpenDialog)
+{
+    // A UTF-8 page that wrongly declares iso-8859-2, reopened as UTF-8.
+    const QByteArray page = "<meta charset=iso-8859-2>\r\n\xC5\xBC\xC3\xB3\xC5\x82w\r\n";
+    TForm1& f = open("a.htm", page);
+    f.show();
+    f.Run(&TForm1::SUBmnuUTF8Click);
+    EXPECT_EQ(lines(f)[1], "\xBF\xF3\xB3w");
+    expectAgreement(f, "UTF-8", 0);
+
+    // Another file, then back by the user's click; then the open dialog cancelled.
+    open("b.htm", "charset=windows-1250\r\n");
+    expectAgreement(f, "CP-1250", 2);
+    clickTab(f, 0);
+    expectAgreement(f, "UTF-8", 0);
+    dialogs.file(std::nullopt);
+    f.Run(&TForm1::mnuOpenClick);
+    expectAgreement(f, "UTF-8", 0);
+
+    // "Zapisz" and quitting with Yes both write the page as UTF-8 again.
+    type(f, "x");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("a.htm"))), hex("x" + page));
+    type(f, "y");
+    expectQuestion("a.htm", ui::Button::Yes);
+    f.close();
+    EXPECT_EQ(hex(read(dir.filePath("a.htm"))), hex("xy" + page));
+}
+
+TEST_F(EncodingStateTest, TheDetectionAfterTheOpenDialogMovesTheWorkingEncodingToo)
+{
+    // No declaration at load; one typed in since: the detection after a
+    // cancelled open dialog names the document, and everything follows.
+    TForm1& f = open("a.htm", "\xB1\r\n");
+    expectAgreement(f, "Nieznany", 2);
+    f.ActiveMemo()->Lines().Insert(0, "charset=iso-8859-2");
+    dialogs.file(std::nullopt);
+    f.Run(&TForm1::mnuOpenClick);
+    expectAgreement(f, "ISO-8859-2", 1);
+    EXPECT_EQ(f.Label3->text(), "0");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("a.htm"))), hex("charset=iso-8859-2\r\n\xB1\r\n"));
+}
+
+TEST_F(EncodingStateTest, ClosingADocumentShowsTheNeighboursOwnDeclaration)
+{
+    const QByteArray css = "body { color: red; }\r\np { margin: 0; }\r\nh1 { }\r\nh2 { }\r\n";
+    TForm1& f = open("style.css", css);
+    open("a.html", "<html>\r\n<head>\r\n<title>t</title>\r\n<meta charset=iso-8859-2>\r\n");
+    EXPECT_EQ(f.Label3->text(), "3");
+    f.Run(&TForm1::mnuZamknijClick);
+    ASSERT_EQ(f.ActiveTab()->Caption(), "style.css");
+    EXPECT_EQ(f.Label3->text(), "00");
+    expectAgreement(f, "Nieznany", 2);
+    EXPECT_EQ(f.Bar->PanelText(3), dir.filePath("style.css"));
 }

@@ -1,7 +1,7 @@
 #include "platform/synedit/SynHighlighterHTML.h"
 #include "Hex.h"
 #include "platform/synedit/SynMemo.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 #include "platform/win/CodePage.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

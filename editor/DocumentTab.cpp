@@ -1,0 +1,115 @@
+#include "DocumentTab.h"
+
+#include "platform/rtl/Errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+DocumentTab::DocumentTab(const QString& path, QWidget* parent) : vcl::TTabSheet(parent)
+{
+    memo_ = new synedit::TSynMemo(this);
+    memo_->SetHint(path);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(memo_);
+}
+
+void DocumentTab::chooseEncoding(TCharsetKind kind)
+{
+    SetHint(charset::Name(kind));
+    chosen_ = true;
+}
+
+void DocumentTab::setDeclaration(int index, const std::string& line)
+{
+    declaration_ = charset::CharsetLine{index, charset::AsciiLower(line)};
+}
+
+std::optional<charset::CharsetLine> DocumentTab::findDeclaration() const
+{
+    const synedit::TSynEditStringList& lines = memo_->Lines();
+    return charset::FindCharsetLine(lines.Count(), [&lines](int i) { return lines.Get(i); });
+}
+
+void DocumentTab::detect()
+{
+    declaration_ = findDeclaration();
+    nameFromDeclaration();
+}
+
+void DocumentTab::detect(const std::vector<std::string>& lines)
+{
+    declaration_ = charset::FindCharsetLine(lines);
+    nameFromDeclaration();
+}
+
+void DocumentTab::nameFromDeclaration()
+{
+    if (declaration_ && !chosen_)
+        if (auto kind = charset::DeclaredCharset(declaration_->lowered)) SetHint(charset::Name(*kind));
+    if (Hint().isEmpty()) SetHint(charset::Name(ckUnknown));
+}
+
+DocumentTab::RawFile DocumentTab::readFile(const QString& path)
+{
+    if (QFileInfo(path).isDir()) throw vcl::EFOpenError(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw vcl::EFOpenError(path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw vcl::EFOpenError(path);
+
+    RawFile raw;
+    bool hasCR = false, hasLF = false;
+    const char* p = bytes.constData();
+    const std::size_t n = static_cast<std::size_t>(bytes.size());
+    raw.lines.reserve(static_cast<std::size_t>(bytes.count('\n') + bytes.count('\r')) + 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n') continue;
+        raw.lines.emplace_back(p + start, i - start);
+        if (p[i] == '\r') {
+            hasCR = true;
+            if (i + 1 < n && p[i + 1] == '\n') {
+                hasLF = true;
+                ++i;
+            }
+        } else {
+            hasLF = true;
+        }
+        start = i + 1;
+    }
+    if (start < n) raw.lines.emplace_back(p + start, n - start); // the last line had no break
+    using synedit::TLineBreak;
+    raw.lineBreak = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
+    return raw;
+}
+
+codec::DecodedText DocumentTab::takeDecoded(RawFile raw, int workingEncoding)
+{
+    codec::DecodedText text = codec::DecodeLines(std::move(raw.lines), workingEncoding);
+    memo_->Lines().AssignLoaded(text.lines, raw.lineBreak);
+    text.lines.clear();
+    return text;
+}
+
+void DocumentTab::writeTo(const QString& path, std::optional<TCharsetKind> row) const
+{
+    if (row)
+        codec::WriteDocumentFile(path, memo_->Lines().ToVector(), *row);
+    else
+        memo_->Lines().SaveToFile(path);
+}
+
+void DocumentTab::markSaved(const QString& path)
+{
+    setPath(path);
+    memo_->SetModified(false);
+    SetCaption(ExtractFileName(path));
+}
+
+QString ExtractFileName(const QString& path)
+{
+    const int slash = static_cast<int>(path.lastIndexOf(u'/'));
+    return path.mid(slash + 1);
+}
