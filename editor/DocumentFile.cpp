@@ -2,11 +2,10 @@
 // file write and the warning text. The conversions themselves need no Qt.
 #include "DocumentCodec.h"
 
+#include "platform/io/SafeWrite.h"
 #include "platform/rtl/Errors.h"
 
-#include <QFileInfo>
 #include <QString>
-#include <QSaveFile>
 
 namespace codec {
 
@@ -26,21 +25,10 @@ std::optional<int> ReopenIndexFromName(const QString& name)
 
 void WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind)
 {
-    const QFileInfo info(path);
-    // A read-only file is not replaced, although its folder would allow it.
-    if (path.isEmpty() || info.isDir() ||
-        (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))))
-        throw vcl::EFCreateError(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw vcl::EFCreateError(path);
-    bool ok = true;
-    WriteDocument(lines, kind, [&](std::string_view chunk) {
-        if (ok) ok = file.write(chunk.data(), static_cast<qint64>(chunk.size())) == static_cast<qint64>(chunk.size());
-    });
-    if (!ok) {
-        file.cancelWriting();
-        throw vcl::EFCreateError(path);
-    }
+    // The old file stays whole unless the new content is written and synced;
+    // a read-only file is refused.
+    io::SafeFile file(path);
+    WriteDocument(lines, kind, [&](std::string_view chunk) { file.write(chunk); });
     if (!file.commit()) throw vcl::EFCreateError(path);
 }
 

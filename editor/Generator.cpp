@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UpDown.h"
 #include "platform/win/CodePage.h"
 
@@ -62,6 +63,8 @@ TFGenerator::TFGenerator(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     Button1 = ui_->Button1;
     Button2 = ui_->Button2;
     Memo1 = ui_->Memo1;
+    for (QComboBox* box : {ComboBoxEx1, ComboBoxEx2, Combo1, Combo3, Combo2, Combo4, Combo5})
+        vcl::KeepTypedText(box);
 
     UpDown1->SetMin(0);
     UpDown1->SetMax(3100);

@@ -7,8 +7,16 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    auto windows = StartQuorvel(QCoreApplication::arguments().mid(1));
+    // Every argument is a document path, "-reverse" or "--style" as much as any
+    // other name: the toolkit is given none of them (its environment variables
+    // still apply).
+    QStringList files;
+    for (int i = 1; i < argc; ++i)
+        files << QString::fromLocal8Bit(argv[i]);
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
+    auto windows = StartQuorvel(files);
     const int rc = app.exec();
     vcl::Application().MainForm = nullptr;
     return rc;

@@ -45,6 +45,9 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel wer.1.2"));
+    // The task bar shows the application title from the start, not only once
+    // a document has set it.
+    setWindowIconText(vcl::Application().Title);
     QFont formFont(QStringLiteral("MS Sans Serif"));
     formFont.setPixelSize(13);
     formFont.setBold(true);
@@ -96,16 +99,24 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::Panel);
     Panel2->setFrameShadow(QFrame::Sunken);
-    Panel2->setFixedHeight(23);
     auto* panel2Layout = new QVBoxLayout(Panel2);
     panel2Layout->setContentsMargins(1, 2, 1, 1);
     Bar = new vcl::TStatusBar({70, 70, 70, 50}, Panel2);
     Bar->setObjectName(QStringLiteral("Bar"));
-    Bar->setFixedHeight(19);
     QFont barFont(QStringLiteral("MS Sans Serif"));
     barFont.setPixelSize(13);
     barFont.setBold(false);
     Bar->setFont(barFont);
+    // Every text the window writes to the panels fits whole.
+    Bar->SetPanelTexts(0, {QString::asprintf("%4d: %2d", 99999, 9999)});
+    Bar->SetPanelTexts(1, {QString::fromLatin1(kModified)});
+    QStringList encodingNames;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        encodingNames << ComboBox1->itemText(i);
+    Bar->SetPanelTexts(2, encodingNames);
+    // 19 pixels high in a panel of 23 at the design font, taller where the font needs it.
+    Bar->setFixedHeight(std::max(19, Bar->minimumHeight()));
+    Panel2->setFixedHeight(Bar->height() + 4);
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);

@@ -3,6 +3,7 @@
 #include "ui_Unit2.h"
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 TForm2::TForm2(QWidget* parent) : searchdlg::TSearchDialog(parent), ui_(std::make_unique<Ui::TForm2Ui>())
 {
@@ -22,6 +23,7 @@ TForm2::TForm2(QWidget* parent) : searchdlg::TSearchDialog(parent), ui_(std::mak
     Button1 = ui_->Button1;
     Button2 = ui_->Button2;
     searchdlg::ApplyDialogFonts(this, {FindText});
+    vcl::KeepTypedText(FindText);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
     connect(Button2, &QPushButton::clicked, this, [this] { done(vcl::mrCancel); });

@@ -3,6 +3,7 @@
 #include "ui_Unit3.h"
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QLineEdit>
 
@@ -28,6 +29,8 @@ TForm3::TForm3(QWidget* parent) : searchdlg::TSearchDialog(parent), ui_(std::mak
     Button2 = ui_->Button2;
     Prompt->hide();
     searchdlg::ApplyDialogFonts(this, {FindText, ReplaceText});
+    vcl::KeepTypedText(FindText);
+    vcl::KeepTypedText(ReplaceText);
 
     // Each button closes with its own modal result after its handler ran.
     connect(ReplaceAll, &QPushButton::clicked, this, [this] {

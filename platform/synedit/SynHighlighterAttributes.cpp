@@ -28,6 +28,11 @@ TSynHighlighterAttributes* TSynAttributedHighlighter::Attribute(const QString& n
 QsciLexer* TSynAttributedHighlighter::CreateLexer(QObject* parent) const
 {
     QsciLexer* lexer = MakeLexer(parent);
+    // The attributes give colours of text only: every style is painted on the
+    // editor's paper, never on a background of the lexer's own.
+    const QColor paper = colors::clWindow();
+    lexer->setDefaultPaper(paper);
+    lexer->setPaper(paper);
     for (const auto& a : attributes_) {
         for (int style : a->LexerStyles) {
             if (a->Foreground.isValid()) lexer->setColor(a->Foreground, style);

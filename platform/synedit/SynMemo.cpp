@@ -1,5 +1,6 @@
 #include "platform/synedit/SynMemo.h"
 
+#include "platform/io/SafeWrite.h"
 #include "platform/synedit/Cp1250Text.h"
 #include "platform/rtl/Errors.h"
 #include "platform/ui/Fonts.h"
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -884,11 +884,6 @@ void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLi
 
 void TSynEditStringList::SaveToFile(const QString& path) const
 {
-    // A read-only file is not replaced, although its folder would allow it.
-    const QFileInfo info(path);
-    if (path.isEmpty() || info.isDir() ||
-        (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))))
-        throw vcl::EFCreateError(path);
     const std::string_view brk = breakText(lineBreak_);
     std::string bytes;
     const long length = memo_.d->length();
@@ -898,13 +893,9 @@ void TSynEditStringList::SaveToFile(const QString& path) const
         appendUtf8AsCp1250(std::string_view(p, static_cast<std::size_t>(length)), bytes, brk);
     }
     if (Count() > 0) bytes.append(brk);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw vcl::EFCreateError(path);
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        throw vcl::EFCreateError(path);
-    }
-    if (!file.commit()) throw vcl::EFCreateError(path);
+    // The old file stays whole unless the new content is written and synced;
+    // a read-only file is refused.
+    if (!io::WriteFileSafely(path, bytes)) throw vcl::EFCreateError(path);
 }
 
 } // namespace synedit

@@ -1,5 +1,6 @@
 #include "platform/ui/DialogService.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,6 +55,28 @@ QString textOf(Button b)
 // centred on the screen instead.
 QWidget* shownOrNone(QWidget* parent) { return parent && parent->isVisible() ? parent : nullptr; }
 
+} // namespace
+
+void SetFileDialogFilters(QFileDialog& dlg, const std::vector<FileFilter>& filters, int index)
+{
+    // The toolkit's own dialog, so that the list shows each description as it
+    // is written: the toolkit reads a filter's patterns from its text and would
+    // show them after the description a second time.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList texts;
+    for (const auto& f : filters)
+        texts << f.description + " (" + f.patterns.join(' ') + ")";
+    dlg.setNameFilters(texts);
+    if (index >= 0 && index < texts.size()) dlg.selectNameFilter(texts[index]);
+    // The dialog picks the filter by its place in the list, not by the text shown.
+    if (auto* combo = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < combo->count() && i < static_cast<int>(filters.size()); ++i)
+            combo->setItemText(i, filters[static_cast<std::size_t>(i)].description);
+}
+
+namespace
+{
+
 class DesktopDialogs final : public DialogService {
 public:
     Button messageBox(QWidget* parent, const MessageBoxRequest& r) override
@@ -77,14 +100,11 @@ public:
 
     std::optional<QString> fileDialog(QWidget* parent, const FileDialogRequest& r) override
     {
-        QStringList filters;
-        for (const auto& f : r.filters) filters << f.description + " (" + f.patterns.join(' ') + ")";
         QFileDialog dlg(shownOrNone(parent), r.title);
         dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
-        dlg.setNameFilters(filters);
-        if (r.filterIndex >= 0 && r.filterIndex < filters.size()) dlg.selectNameFilter(filters[r.filterIndex]);
+        SetFileDialogFilters(dlg, r.filters, r.filterIndex);
         dlg.setDefaultSuffix(r.defaultExtension);
         if (!r.initialPath.isEmpty()) dlg.selectFile(r.initialPath);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
@@ -102,7 +122,7 @@ DesktopDialogs& desktop()
 
 DialogService* current = nullptr;
 
-}  // namespace
+} // namespace
 
 DialogService& dialogs() { return current ? *current : desktop(); }
 

@@ -9,6 +9,7 @@
 
 class QWidget;
 class QDialog;
+class QFileDialog;
 
 namespace ui {
 
@@ -55,6 +56,10 @@ public:
 DialogService& dialogs();
 // Installs a service (nullptr puts the desktop one back); returns the previous one.
 DialogService* setDialogs(DialogService* service);
+
+// Gives a file dialog these filters, each shown by its description alone, and
+// selects the one at `index` (0-based).
+void SetFileDialogFilters(QFileDialog& dialog, const std::vector<FileFilter>& filters, int index);
 
 // Applies a request's filters and default extension to a typed name the way the
 // file dialogs do: a name without an extension gets the default one.

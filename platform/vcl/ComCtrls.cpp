@@ -1,5 +1,10 @@
 #include "platform/vcl/ComCtrls.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -142,7 +147,8 @@ void TPageControl::refreshIcon(TTabSheet* page)
     if (i >= 0) setTabIcon(i, img >= 0 && img < static_cast<int>(Images.size()) ? Images[img] : QIcon());
 }
 
-TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent)
+TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent)
+    : QWidget(parent), designWidths_(widths), texts_(widths.size())
 {
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -153,15 +159,48 @@ TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QWidge
         l->setFrameShadow(QFrame::Sunken);
         l->setTextFormat(Qt::PlainText);
         l->setContentsMargins(2, 0, 2, 0);
-        if (i + 1 < widths.size()) {
-            l->setFixedWidth(widths[i]);
-            lay->addWidget(l);
-        } else {
-            l->setMinimumWidth(widths[i]);
-            lay->addWidget(l, 1);
-        }
+        l->setIndent(0);
+        lay->addWidget(l, i + 1 < widths.size() ? 0 : 1);
         panels_.push_back(l);
     }
+    fitPanels();
+}
+
+void TStatusBar::SetPanelTexts(int index, const QStringList& texts)
+{
+    texts_.at(static_cast<std::size_t>(index)) = texts;
+    fitPanels();
+}
+
+void TStatusBar::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) fitPanels();
+}
+
+void TStatusBar::fitPanels()
+{
+    const QFontMetrics fm(font());
+    // The dialog base unit of the font in use against the design font's 6.
+    const int letters =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseUnit = (letters / 26 + 1) / 2;
+    const double scale = std::max(1.0, baseUnit / 6.0);
+    int height = 0;
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        QLabel* l = panels_[i];
+        const QMargins m = l->contentsMargins();
+        const int chrome = 2 * l->frameWidth() + m.left() + m.right();
+        int width = static_cast<int>(std::ceil(designWidths_[i] * scale));
+        for (const QString& t : texts_[i])
+            width = std::max(width, fm.horizontalAdvance(t) + chrome);
+        if (i + 1 < panels_.size())
+            l->setFixedWidth(width);
+        else
+            l->setMinimumWidth(width);
+        height = std::max(height, fm.height() + 2 * l->frameWidth() + m.top() + m.bottom());
+    }
+    setMinimumHeight(height);
 }
 
 QString TStatusBar::PanelText(int index) const { return panels_.at(index)->text(); }

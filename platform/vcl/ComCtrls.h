@@ -61,6 +61,10 @@ private:
 };
 
 // Status bar of fixed-width panels; the last one takes the rest of the bar.
+// The widths are those of the design font (13-pixel sans serif, whose
+// average character gives a dialog base unit of 6 pixels): they grow with
+// the font actually used, and a panel is never narrower than the widest of
+// the texts it is told it shows. Its minimum height fits its font.
 class TStatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -69,8 +73,16 @@ public:
     QString PanelText(int index) const;
     void SetPanelText(int index, const QString& text);
     QLabel* Panel(int index) const { return panels_.at(index); }
+    // The texts a panel may show; it is kept wide enough for each of them.
+    void SetPanelTexts(int index, const QStringList& texts);
 
-private:
+  protected:
+    void changeEvent(QEvent* e) override;
+
+  private:
+    void fitPanels();
+    std::vector<int> designWidths_;
+    std::vector<QStringList> texts_;
     std::vector<QLabel*> panels_;
 };
 

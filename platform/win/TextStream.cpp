@@ -1,7 +1,8 @@
 #include "platform/win/TextStream.h"
 
+#include "platform/io/SafeWrite.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -38,10 +39,9 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
         return s;
     }
     if (replaceOnClose) {
-        auto f = std::make_unique<QSaveFile>(path);
-        if (!f->open(QIODevice::WriteOnly)) return nullptr;
-        s->file_ = std::move(f);
-        s->replace_ = true;
+        auto f = std::make_unique<io::SafeFile>();
+        if (!f->open(path)) return nullptr;
+        s->safe_ = std::move(f);
     } else {
         auto f = std::make_unique<QFile>(path);
         if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return nullptr;
@@ -194,7 +194,8 @@ bool TextStream::flush()
 {
     if (buf_.empty()) return true;
     const qint64 want = static_cast<qint64>(buf_.size());
-    const qint64 n = file_->write(buf_.data(), want);
+    const qint64 n =
+        safe_ ? (safe_->write(buf_.data(), buf_.size()) ? want : -1) : file_->write(buf_.data(), want);
     buf_.clear();
     if (n != want) {
         error_ = true;
@@ -256,6 +257,10 @@ void TextStream::rewind()
         ::lseek(fd_, 0, SEEK_SET);
         pos_ = len_ = 0;
         pendingCR_ = textEnded_ = atEnd_ = false;
+    } else if (safe_) {
+        // The replacing stream starts its content anew.
+        buf_.clear();
+        safe_->restart();
     } else {
         flush();
         file_->seek(0);
@@ -274,15 +279,16 @@ int TextStream::close()
     }
     const bool flushed = flush();
     int result = 0;
-    if (replace_) {
-        auto* save = static_cast<QSaveFile*>(file_.get());
+    if (safe_) {
+        // The target changes only when every write succeeded and the new
+        // content is synced; otherwise it keeps its old bytes.
         if (!flushed || error_) {
-            save->cancelWriting();
-            save->commit(); // removes the temporary file, leaves the target alone
+            safe_->cancel();
             result = -1;
-        } else if (!save->commit()) {
+        } else if (!safe_->commit()) {
             result = -1;
         }
+        safe_.reset();
     } else {
         static_cast<QFile*>(file_.get())->close();
         if (!flushed || error_) result = -1;

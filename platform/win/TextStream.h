@@ -5,10 +5,11 @@
 // byte 1A ends the text (it and everything after it are never read).
 // Text mode, writing: every LF is written as CR LF.
 //
-// A stream opened for writing with `replaceOnClose` writes to a temporary file
-// in the target's folder; close() puts it in place of the target (keeping the
-// target's permissions) only when every write succeeded, and otherwise removes
-// it, so a failed write never destroys the old file.
+// A stream opened for writing with `replaceOnClose` writes through the safe
+// file writer (platform/io): close() puts the new content in place of the
+// target, synced and keeping the file's mode, owner, group and links, only when
+// every write succeeded; otherwise the target keeps its old bytes. A read-only
+// target does not open.
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -16,6 +17,11 @@
 #include <vector>
 
 class QFileDevice;
+
+namespace io
+{
+class SafeFile;
+}
 
 namespace win
 {
@@ -80,8 +86,8 @@ class TextStream
     bool textEnded_ = false;
     bool atEnd_ = false;
     // Writing.
-    std::unique_ptr<QFileDevice> file_;
-    bool replace_ = false;
+    std::unique_ptr<QFileDevice> file_;  // a plain stream
+    std::unique_ptr<io::SafeFile> safe_; // a replacing stream
 };
 
 } // namespace win

@@ -21,6 +21,7 @@ protected:
     }
     void TearDown() override
     {
+        vcl::Application().MainForm = nullptr;
         form.reset();
         scope.reset();
     }

@@ -34,8 +34,42 @@ TEST_F(EditorTest, WindowWithoutSettingsFileKeepsDesignSize)
     EXPECT_EQ(f.Label3->text(), "00");
     EXPECT_FALSE(f.Label2->isVisibleTo(&f));
     EXPECT_EQ(f.Bar->PanelCount(), 4);
-    EXPECT_EQ(f.Bar->Panel(0)->width(), 70);
+    EXPECT_GE(f.Bar->Panel(0)->width(), 70);
     EXPECT_EQ(f.SettingsPath(), dir.filePath("Quorvel.dat"));
+}
+
+// Every text the window writes to panels 0 to 2 shows whole, at the window's
+// font and at a larger one.
+TEST_F(EditorTest, StatusPanelsHoldTheirTextsWhole)
+{
+    TForm1& f = makeForm();
+    f.show();
+    const QStringList texts[] = {
+        {QString::asprintf("%4d: %2d", 12345, 123), QString::asprintf("%4d: %2d", 99999, 2049), "   1:  1"},
+        {"   Zmieniony  "},
+        {"UTF-8", "ISO-8859-2", "CP-1250", "Nieznany"},
+    };
+    for (int pixels : {13, 20}) {
+        QFont font = f.Bar->font();
+        font.setPixelSize(pixels);
+        f.Bar->setFont(font);
+        if (pixels != 13) f.Bar->setFixedHeight(f.Bar->minimumHeight());
+        QApplication::processEvents();
+        for (int panel = 0; panel < 3; ++panel) {
+            QLabel* label = f.Bar->Panel(panel);
+            EXPECT_GE(label->width(), 70);
+            for (const QString& text : texts[panel]) {
+                f.Bar->SetPanelText(panel, text);
+                const QFontMetrics fm(label->font());
+                EXPECT_LE(fm.horizontalAdvance(text), label->contentsRect().width())
+                    << pixels << " px: \"" << text.toStdString() << "\"";
+                EXPECT_LE(fm.height(), label->contentsRect().height()) << pixels;
+            }
+        }
+        if (pixels == 13) EXPECT_LT(f.Bar->geometry().bottom(), f.Panel2->height());
+    }
+    // The path panel takes the rest of the bar.
+    EXPECT_EQ(f.Bar->Panel(3)->geometry().right(), f.Bar->width() - 1);
 }
 
 TEST_F(EditorTest, SettingsFileVariants)

@@ -1,9 +1,16 @@
 // The highlighter components' word classes and their attributes' reach.
 #include "platform/synedit/SynHighlighterAttributes.h"
+#include "platform/synedit/SynHighlighterCpp.h"
+#include "platform/synedit/SynHighlighterCss.h"
 #include "platform/synedit/SynHighlighterHTML.h"
 #include "platform/synedit/SynHighlighterJScript.h"
+#include "platform/synedit/SynHighlighterJava.h"
+#include "platform/synedit/SynHighlighterPHP.h"
 #include "platform/synedit/SynHighlighterPas.h"
+#include "platform/synedit/SynHighlighterPerl.h"
+#include "platform/synedit/SynHighlighterPython.h"
 #include "platform/synedit/SynHighlighterSQL.h"
+#include "platform/synedit/SynHighlighterXML.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +90,37 @@ TEST(Highlighters, AttributesAreReadWhenAnEditorGetsTheComponent)
     EXPECT_NE(before.lexer()->color(1), QColor(1, 2, 3));
     EXPECT_EQ(html.Attribute("Key"), html.KeyAttri);
     EXPECT_EQ(html.Attribute("nothing"), nullptr);
+}
+
+// Only colours of text come from the components: every style of every lexer
+// (the doctype, PHP blocks, Perl arrays, strings left open to the line end)
+// lies on the paper of an editor without colouring.
+TEST(Highlighters, EveryStyleKeepsTheEditorsPaper)
+{
+    TSynMemo plain;
+    const long paper = plain.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0L);
+    TSynHTMLSyn html;
+    TSynXMLSyn xml;
+    TSynCssSyn css;
+    TSynJavaSyn java;
+    TSynJScriptSyn js;
+    TSynPHPSyn php;
+    TSynPerlSyn perl;
+    TSynPythonSyn python;
+    TSynPasSyn pas;
+    TSynCppSyn cpp;
+    TSynSQLSyn sql;
+    for (TSynCustomHighlighter* h : std::initializer_list<TSynCustomHighlighter*>{
+             &html, &xml, &css, &java, &js, &php, &perl, &python, &pas, &cpp, &sql}) {
+        TSynMemo memo;
+        memo.SetHighlighter(h);
+        for (long style = 0; style < 128; ++style) {
+            if (style == 33) continue; // the line-number margin, not text
+            EXPECT_EQ(memo.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style), paper)
+                << h->metaObject()->className() << " style " << style << " "
+                << memo.lexer()->description(static_cast<int>(style)).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -210,7 +210,8 @@ TEST_F(SynMemoTest, AFailedSaveLeavesTheOldFile)
     const QString readOnly = file("ro.txt");
     write(readOnly, "old\r\n");
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    // A file in a read-only folder (root may write there anyway; then skip it).
+    // A writable file in a folder the writer cannot write is saved in place
+    // (root may write there anyway; then skip it).
     QDir(dir.path()).mkdir("locked");
     const QString inLocked = file("locked/a.txt");
     write(inLocked, "old\r\n");
@@ -218,7 +219,6 @@ TEST_F(SynMemoTest, AFailedSaveLeavesTheOldFile)
     const bool folderLocks = !QFile(file("locked/probe")).open(QIODevice::WriteOnly);
 
     std::vector<QString> paths{readOnly, file("nofolder/a.txt"), QString()};
-    if (folderLocks) paths.push_back(inLocked);
     for (const QString& path : paths) {
         try {
             memo.Lines().SaveToFile(path);
@@ -228,7 +228,10 @@ TEST_F(SynMemoTest, AFailedSaveLeavesTheOldFile)
         }
     }
     EXPECT_EQ(read(readOnly), "old\r\n");
-    EXPECT_EQ(read(inLocked), "old\r\n");
+    if (folderLocks) {
+        memo.Lines().SaveToFile(inLocked);
+        EXPECT_EQ(read(inLocked), "new\r\n");
+    }
     EXPECT_EQ(read(file("nofolder/a.txt")), "<missing>");
     QFile::setPermissions(file("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

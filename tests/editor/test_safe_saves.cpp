@@ -1,0 +1,136 @@
+// Saving a document where the write can fail or the file is shared: a full
+// disk, a second hard link, a file of another user, a save killed midway.
+#include "Charset.h"
+#include "DocumentCodec.h"
+#include "EditorFixture.h"
+#include "SaveFaults.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+constexpr uid_t kNobody = 65534;
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {
+    };
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// 7,000 bytes of lines that look like a page.
+QByteArray page()
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 7000; ++i)
+        bytes += "<p>wiersz " + QByteArray::number(i) + " zażółć gęślą jaźń</p>\r\n";
+    bytes.truncate(6998);
+    return bytes + "\r\n";
+}
+
+class SafeSavesTest : public EditorTest
+{
+  protected:
+    TForm1& open(const QString& path)
+    {
+        TForm1& f = form ? *form : makeForm();
+        f.OpenDocumentTab(QFileInfo(path).fileName(), path);
+        return f;
+    }
+    void save(TForm1& f) { f.Run(&TForm1::mnuZapisClick); }
+};
+
+TEST_F(SafeSavesTest, AFullDiskKeepsTheOldFileAndTheDocumentModified)
+{
+    SmallTmpfs fs(dir.path(), "12k");
+    if (!fs.mounted()) GTEST_SKIP() << fs.reason();
+    const QByteArray old = page();
+    const QString path = fs.filePath("doc.htm");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(old);
+    out.close();
+
+    TForm1& f = open(path);
+    f.ActiveMemo()->SetSelText(std::string(3000, 'x').c_str());
+    expectError("Cannot create file " + path);
+    save(f);
+    EXPECT_EQ(read(path), old);
+    EXPECT_TRUE(f.ActiveMemo()->Modified());
+    EXPECT_EQ(allEntries(fs.path()), QStringList{"doc.htm"});
+}
+
+TEST_F(SafeSavesTest, ASaveKeepsTheFilesLinksOwnerAndGroup)
+{
+    const QString path = write("shared.htm", "old\r\n");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::link(name.constData(), QFile::encodeName(dir.filePath("other.htm")).constData()), 0);
+    ASSERT_EQ(::chown(name.constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+
+    TForm1& f = open(path);
+    f.ActiveMemo()->SetSelText("new ");
+    save(f);
+    EXPECT_FALSE(f.ActiveMemo()->Modified());
+    EXPECT_EQ(read(dir.filePath("other.htm")), "new old\r\n");
+    const struct stat st = statOf(path);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+TEST_F(SafeSavesTest, ReadOnlyFilesAreRefusedAlsoToRoot)
+{
+    const QString path = write("ro.htm", "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    TForm1& f = open(path);
+    f.ActiveMemo()->SetSelText("x");
+    expectError("Cannot create file " + path);
+    save(f);
+    EXPECT_EQ(read(path), "old\r\n");
+    EXPECT_EQ(statOf(path).st_mode & 07777, 0444u);
+    EXPECT_TRUE(f.ActiveMemo()->Modified());
+}
+
+// The document write itself, in a child process: killed midway, or run as an
+// ordinary user.
+TEST_F(SafeSavesTest, TheDocumentWriteKilledMidwayLeavesTheOldFileWhole)
+{
+    const QString path = write("big.htm", page());
+    const std::vector<std::string> lines(30000, std::string(1000, '\xB9'));
+    const bool killed = killInTheMiddleOfASave(dir.path(), "big.htm", 4 << 20, [&] {
+        try {
+            codec::WriteDocumentFile(path, lines, ckUtf8);
+        } catch (...) {
+        }
+    });
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(read(path), page());
+}
+
+TEST_F(SafeSavesTest, AUsersFileInAFolderTheUserCannotWriteCanBeSaved)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = write("mine.htm", "old\r\n");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), kNobody, kNobody), 0);
+    const int result = runAsUser(kNobody, [&] {
+        try {
+            codec::WriteDocumentFile(path, {"\xB9"}, ckUtf8);
+            return 0;
+        } catch (const vcl::Exception&) {
+            return 1;
+        }
+    });
+    ASSERT_NE(result, -1) << "could not run as user " << kNobody;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read(path), "\xC4\x85\r\n");
+    EXPECT_EQ(statOf(path).st_uid, kNobody);
+}
+
+} // namespace
