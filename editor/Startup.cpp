@@ -47,21 +47,29 @@ void CreateOtherWindows(QuorvelWindows& w)
     w.FPomoc = std::make_unique<TFPomoc>();
 }
 
-std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params)
+std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params, const QString& programPath)
 {
     ui::InstallFontSubstitutions();
     vcl::Application().Title = QStringLiteral("Quorvel");
     auto w = std::make_unique<QuorvelWindows>();
-    w->Form1 = std::make_unique<TForm1>(QCoreApplication::applicationFilePath());
+    w->Form1 = std::make_unique<TForm1>(programPath.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                              : programPath);
     vcl::Application().MainForm = w->Form1.get();
-    w->Form1->FormShow(w->Form1.get(), params);
+    w->Form1->FormShow(w->Form1.get());
     w->Form1->show();
-    // The other six windows are never visible at start: they are made, in
-    // their order, right after the main window's first paint (or a moment
-    // later if it is not painted at once), so that the user sees it sooner.
+    // Once the window is on the screen (its first paint, or a moment later if
+    // it is not painted at once) it is centred again by the frame the window
+    // manager gave it, the command-line files open over it, and the other six
+    // windows, never visible at start, are made in their order.
     QuorvelWindows* windows = w.get();
-    auto* firstPaint = new FirstPaint(w->Form1.get(), [windows] { CreateOtherWindows(*windows); });
-    w->Form1->installEventFilter(firstPaint);
-    QTimer::singleShot(500, w->Form1.get(), [windows] { CreateOtherWindows(*windows); });
+    const auto shown = [windows, params] {
+        if (windows->shown) return;
+        windows->shown = true;
+        windows->Form1->PlaceOnDesktop();
+        windows->Form1->OpenCommandLineFiles(params);
+        CreateOtherWindows(*windows);
+    };
+    w->Form1->installEventFilter(new FirstPaint(w->Form1.get(), shown));
+    QTimer::singleShot(500, w->Form1.get(), shown);
     return w;
 }

@@ -18,10 +18,14 @@ struct QuorvelWindows {
     std::unique_ptr<TFKolor> FKolor;
     std::unique_ptr<TFGenerator> FGenerator;
     std::unique_ptr<TFPomoc> FPomoc;
+    // The main window is on the screen and the command-line files were opened.
+    bool shown = false;
 };
 
 // Makes the six windows after the main one (once; StartQuorvel schedules it).
 void CreateOtherWindows(QuorvelWindows& w);
 
-// Needs the QApplication. `params` are the command-line files.
-std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params);
+// Needs the QApplication. `params` are the command-line files; the settings
+// file lies beside `programPath` (the running program's file when empty).
+std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params,
+                                             const QString& programPath = QString());

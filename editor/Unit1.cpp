@@ -7,6 +7,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/SynHighlighterHTML.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -183,22 +184,21 @@ void TForm1::LoadWindowBounds()
         }
     }
     if (!cur.isEmpty()) lines << QString::fromLatin1(cur);
+    // A stored size larger than the screen's free area is cut to it.
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const auto fit = [&](QSize s) { return available.isEmpty() ? s : vcl::FitClientSize(s, available, {}); };
     for (int i = 0; i < 4; ++i) {
         if (i >= lines.size()) throw vcl::EListError::outOfBounds(i);
         const int v = vcl::StrToInt(lines[i]);
         switch (i) {
         case 0:
-            resize(v, height());
+            resize(fit(QSize(v, height())));
             break;
         case 1:
-            resize(width(), v);
+            resize(fit(QSize(width(), v)));
             break;
-        case 2:
-            move(v, y());
-            break;
-        case 3:
-            move(x(), v);
-            break;
+        case 2: move(v, y()); break;
+        case 3: move(x(), v); break;
         }
     }
 }
@@ -215,14 +215,16 @@ void TForm1::SaveWindowBounds()
         throw vcl::EFCreateError(FSettingsPath);
 }
 
-void TForm1::FormShow(QObject*, const QStringList& params)
+void TForm1::FormShow(QObject*) { PlaceOnDesktop(); }
+
+void TForm1::PlaceOnDesktop() { vcl::PlaceDesktopCenter(this); }
+
+void TForm1::OpenCommandLineFiles(const QStringList& params)
 {
-    // A file that cannot be read is reported and stops the rest; the window is
-    // still placed and shown.
+    // A file that cannot be read is reported and stops the rest.
     vcl::Application().Dispatch([&] {
         if (!params.isEmpty() && QFileInfo(params.first()).isFile()) openFiles(params);
     });
-    centreOnDesktop();
 }
 
 void TForm1::openFiles(const QStringList& files)
@@ -230,17 +232,6 @@ void TForm1::openFiles(const QStringList& files)
     // A file that cannot be read stops the rest (the error escapes to the caller).
     for (const QString& file : files)
         OpenDocumentTab(ExtractFileName(file), file);
-}
-
-void TForm1::centreOnDesktop()
-{
-    QRect desktop;
-    for (QScreen* s : QGuiApplication::screens())
-        desktop = desktop.united(s->geometry());
-    const QRect frame = frameGeometry();
-    const int left = std::max(0, desktop.x() + (desktop.width() - frame.width()) / 2);
-    const int top = std::max(0, desktop.y() + (desktop.height() - frame.height()) / 2);
-    move(left, top);
 }
 
 void TForm1::FormClose(QObject*)

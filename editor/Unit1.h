@@ -35,7 +35,14 @@ class TForm1 : public QMainWindow
 
     // Start-up and shut-down.
     void FormCreate(QObject* Sender);
-    void FormShow(QObject* Sender, const QStringList& params);
+    // Places the window before its first show, centred on the desktop.
+    void FormShow(QObject* Sender);
+    // Centres the window again by its frame as the window manager drew it,
+    // the whole frame on the screen.
+    void PlaceOnDesktop();
+    // Opens the documents named on the command line; run once the window is
+    // on the screen, so that every box they raise stands over it.
+    void OpenCommandLineFiles(const QStringList& params);
     void FormClose(QObject* Sender);
     QString SettingsPath() const { return FSettingsPath; }
 
@@ -101,7 +108,6 @@ class TForm1 : public QMainWindow
     // The active document's editor takes the keyboard focus.
     void focusActiveEditor();
     void openDroppedFiles(const QList<QUrl>& urls);
-    void centreOnDesktop();
     void setTitle(const QString& title);
     void openFiles(const QStringList& files);
 

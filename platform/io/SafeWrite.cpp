@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace io
@@ -145,6 +146,12 @@ void syncDir(const std::string& dir)
     ::close(fd);
 }
 
+// A POSIX access list beyond the mode bits, which a new file would not inherit.
+bool hasAccessList(const std::string& path)
+{
+    return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+}
+
 std::string tempDir()
 {
     const char* t = std::getenv("TMPDIR");
@@ -204,8 +211,9 @@ bool SafeFile::open(const QString& path)
             return fail(WriteError::ReadOnly, errno);
     }
     dirWritable_ = ::faccessat(AT_FDCWD, dir_.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-    // A new file (replacing it) would lose the other links or could not be made.
-    if (exists && (st.st_nlink > 1 || !dirWritable_)) return openInPlace();
+    // A new file (replacing it) would lose the other links or its access list,
+    // or could not be made.
+    if (exists && (st.st_nlink > 1 || !dirWritable_ || hasAccessList(target_))) return openInPlace();
 
     // A new file gets the usual mode under the umask; a replacement is kept
     // private until it has the old file's owner and mode.

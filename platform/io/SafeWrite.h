@@ -4,11 +4,11 @@
 // The usual road writes a temporary file in the target's folder, checks every
 // write, flushes and syncs it, gives it the target's mode, owner and group, and
 // only then renames it over the target. Where a rename would change the file's
-// identity (its folder is not writable, it has further hard links, or its owner
-// or group cannot be given to a new file), the file is rewritten in place
-// instead: its old content is first copied aside into a synced backup file, so
-// that a failed write can put it back; the backup is removed once the new
-// content is written and synced.
+// identity (its folder is not writable, it has further hard links or an access
+// list, or its owner or group cannot be given to a new file), the file is
+// rewritten in place instead: its old content is first copied aside into a
+// synced backup file, so that a failed write can put it back; the backup is
+// removed once the new content is written and synced.
 //
 // A symbolic link is written through: its target gets the new content and the
 // link stays. A file without write permission for this writer is refused

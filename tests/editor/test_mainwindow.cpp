@@ -13,6 +13,8 @@ namespace
 
 QString panel(TForm1& f, int i) { return f.Bar->PanelText(i); }
 
+QSize available() { return QGuiApplication::primaryScreen()->availableGeometry().size(); }
+
 // A drag that enters a widget and drops there, as the desktop delivers it.
 void dropOn(QWidget* target, const QMimeData& data)
 {
@@ -90,7 +92,7 @@ TEST_F(EditorTest, SettingsFileVariants)
         write("Quorvel.dat", c.bytes);
         if (!c.error.isEmpty()) expectError(c.error);
         TForm1& f = makeForm();
-        EXPECT_EQ(f.size(), c.size) << c.bytes.toStdString();
+        EXPECT_EQ(f.size(), c.size.boundedTo(available())) << c.bytes.toStdString();
         EXPECT_TRUE(f.PC->isVisibleTo(&f));
     }
 }
@@ -119,11 +121,34 @@ TEST_F(EditorTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
     EXPECT_TRUE(e.isAccepted());
 }
 
+// A stored size larger than the screen's free area is cut to it, and what is
+// written back is the size the window really had.
+TEST_F(EditorTest, HugeStoredSizesAreCutToTheScreen)
+{
+    for (const QByteArray& stored :
+         {QByteArray("100000\r\n100000\r\n0\r\n0\r\n"), QByteArray("3000\r\n2000\r\n5\r\n5\r\n")}) {
+        write("Quorvel.dat", stored);
+        TForm1& f = makeForm();
+        EXPECT_EQ(f.size(), available()) << stored.toStdString();
+        f.FormShow(&f);
+        f.show();
+        f.PlaceOnDesktop(); // by the frame, once the window is on the screen
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(f.frameGeometry()))
+            << f.frameGeometry().width() << "x" << f.frameGeometry().height() << "+" << f.frameGeometry().x()
+            << "+" << f.frameGeometry().y();
+        const QSize had = f.size();
+        f.close();
+        EXPECT_TRUE(read(dir.filePath("Quorvel.dat"))
+                        .startsWith(QByteArray::number(had.width()) + "\r\n" +
+                                    QByteArray::number(had.height()) + "\r\n"));
+    }
+}
+
 TEST_F(EditorTest, FirstShowCentresOnTheDesktop)
 {
     write("Quorvel.dat", "700\r\n500\r\n-5\r\n3\r\n");
     TForm1& f = makeForm();
-    f.FormShow(&f, {});
+    f.FormShow(&f);
     QRect desktop;
     for (QScreen* s : QGuiApplication::screens())
         desktop = desktop.united(s->geometry());
@@ -139,7 +164,7 @@ TEST_F(EditorTest, CommandLineFiles)
     const QString missing = dir.filePath("missing.htm");
     {
         TForm1& f = makeForm();
-        f.FormShow(&f, {a, b});
+        f.OpenCommandLineFiles({a, b});
         ASSERT_EQ(f.PC->PageCount(), 2);
         EXPECT_EQ(f.PC->Pages(0)->Caption(), "a.htm");
         EXPECT_EQ(f.ActiveTab()->Caption(), "b.htm");
@@ -147,18 +172,18 @@ TEST_F(EditorTest, CommandLineFiles)
     }
     {
         TForm1& f = makeForm();
-        f.FormShow(&f, {missing, a});
+        f.OpenCommandLineFiles({missing, a});
         EXPECT_EQ(f.PC->PageCount(), 0);
     }
     {
         TForm1& f = makeForm();
-        f.FormShow(&f, {dir.path(), a}); // a folder is not a file
+        f.OpenCommandLineFiles({dir.path(), a}); // a folder is not a file
         EXPECT_EQ(f.PC->PageCount(), 0);
     }
     {
         expectError("Cannot open file " + missing);
         TForm1& f = makeForm();
-        f.FormShow(&f, {a, missing, b});
+        f.OpenCommandLineFiles({a, missing, b});
         ASSERT_EQ(f.PC->PageCount(), 1);
         EXPECT_EQ(f.ActiveTab()->Caption(), "a.htm");
     }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/xattr.h>
 
 namespace
 {
@@ -102,6 +103,32 @@ TEST_F(SafeWriteTest, ASecondHardLinkSeesTheNewText)
         EXPECT_EQ(statOf(path("a.txt")).st_nlink, 2u);
     }
     EXPECT_EQ(allEntries(dir.path()), (QStringList{"a.txt", "b.txt"}));
+}
+
+// A file shared through an access list keeps it: a new file would not have it.
+TEST_F(SafeWriteTest, AnAccessListIsKept)
+{
+    put(path("acl.txt"), "old");
+    // user::rw- user:65534:rw- group::r-- mask::rw- other::r--
+    struct Entry {
+        quint16 tag, perm;
+        quint32 id;
+    };
+    const struct {
+        quint32 version = 2;
+        Entry e[5] = {{0x01, 6, ~0u}, {0x02, 6, kNobody}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
+    } acl;
+    const QByteArray name = QFile::encodeName(path("acl.txt"));
+    if (::setxattr(name.constData(), "system.posix_acl_access", &acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    io::SafeFile f(path("acl.txt"));
+    EXPECT_TRUE(f.inPlace());
+    ASSERT_TRUE(f.write("new") && f.commit()) << f.errorString().toStdString();
+    EXPECT_EQ(get(path("acl.txt")), "new");
+    char back[sizeof acl];
+    EXPECT_EQ(::getxattr(name.constData(), "system.posix_acl_access", back, sizeof back),
+              ssize_t(sizeof acl));
+    EXPECT_EQ(allEntries(dir.path()), QStringList{"acl.txt"});
 }
 
 TEST_F(SafeWriteTest, SymbolicLinksAreWrittenThrough)

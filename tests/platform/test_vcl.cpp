@@ -1,6 +1,7 @@
+#include "ScriptedDialogs.h"
 #include "platform/vcl/Application.h"
 #include "platform/rtl/Errors.h"
-#include "ScriptedDialogs.h"
+#include "platform/vcl/Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +50,29 @@ TEST(Errors, ListMessages)
     EXPECT_EQ(EListError::outOfBounds(2).Message(), "List index out of bounds (2)");
     EXPECT_EQ(EListError::invalidStringIndex(7).Message(), "Invalid stringlist index 7");
     EXPECT_EQ(EFCreateError("/a").Message(), "Cannot create file /a");
+}
+
+TEST(DesktopCenterPlacement, CentresTheFrameAndKeepsItOnTheFreeArea)
+{
+    const QRect desktop(0, 0, 1280, 1024);
+    const QRect free(0, 0, 1280, 1000); // a panel along the bottom
+    const QMargins frame(1, 24, 1, 1);  // title bar and borders
+    struct Case {
+        QRect available;
+        QMargins frame;
+        QSize client;
+        QRect placed;
+    } cases[] = {
+        {free, frame, {781, 536}, {249, 255, 781, 536}}, // the frame centred, title bar included
+        {free, {}, {781, 536}, {249, 244, 781, 536}},    // no frame drawn
+        {free, frame, {1280, 1000}, {1, 24, 1278, 975}}, // the size a maximised window had
+        {free, frame, {3000, 2000}, {1, 24, 1278, 975}}, // larger than the screen
+        {{0, 30, 1280, 994}, frame, {1200, 950}, {40, 54, 1200, 950}}, // a panel along the top
+        {{0, 0, 2560, 1000}, frame, {781, 536}, {889, 255, 781, 536}}, // two screens side by side
+    };
+    for (const Case& c : cases) {
+        const QRect desk = c.available.width() > 1280 ? QRect(0, 0, 2560, 1024) : desktop;
+        EXPECT_EQ(vcl::DesktopCenterPlacement(desk, c.available, c.frame, c.client), c.placed)
+            << c.client.width();
+    }
 }
