@@ -205,6 +205,16 @@ void TStatusBar::fitPanels()
 
 QString TStatusBar::PanelText(int index) const { return panels_.at(index)->text(); }
 
-void TStatusBar::SetPanelText(int index, const QString& text) { panels_.at(index)->setText(text); }
+void TStatusBar::SetPanelText(int index, const QString& text)
+{
+    QLabel* l = panels_.at(index);
+    l->setText(text);
+    // A text wider than any the panel was told of widens it.
+    const QMargins m = l->contentsMargins();
+    const int needed =
+        QFontMetrics(font()).horizontalAdvance(text) + 2 * l->frameWidth() + m.left() + m.right();
+    if (index + 1 < PanelCount() && needed > l->width() && needed > l->minimumWidth())
+        l->setFixedWidth(needed);
+}
 
 }  // namespace vcl

@@ -71,6 +71,7 @@ public:
     explicit TStatusBar(const std::vector<int>& widths, QWidget* parent = nullptr);
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     QString PanelText(int index) const;
+    // A fixed panel too narrow for the text grows to hold it.
     void SetPanelText(int index, const QString& text);
     QLabel* Panel(int index) const { return panels_.at(index); }
     // The texts a panel may show; it is kept wide enough for each of them.

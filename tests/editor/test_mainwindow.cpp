@@ -47,7 +47,8 @@ TEST_F(EditorTest, StatusPanelsHoldTheirTextsWhole)
     TForm1& f = makeForm();
     f.show();
     const QStringList texts[] = {
-        {QString::asprintf("%4d: %2d", 12345, 123), QString::asprintf("%4d: %2d", 99999, 2049), "   1:  1"},
+        {QString::asprintf("%4d: %2d", 12345, 123), QString::asprintf("%4d: %2d", 99999, 2049), "   1:  1",
+         QString::asprintf("%4d: %2d", 1234567, 12345)},
         {"   Zmieniony  "},
         {"UTF-8", "ISO-8859-2", "CP-1250", "Nieznany"},
     };
