@@ -76,18 +76,27 @@ void TForm1::reopen(int kind)
 
 // ---- Writing -----------------------------------------------------------------
 
+void TForm1::writeFile(DocumentTab* doc, const QString& path, std::optional<TCharsetKind> row)
+{
+    const codec::EncodeStats stats = doc->writeTo(path, row);
+    // Characters the encoding lacks are not lost unknowingly.
+    if (stats.replaced)
+        vcl::MessageDlg(codec::IsoWriteWarning(stats.replaced, stats.firstReplacedLine), vcl::mtWarning,
+                        {vcl::mbOK});
+}
+
 void TForm1::WriteInWorkingEncoding()
 {
     DocumentTab* doc = activeDocument();
     if (!doc) return;
-    if (auto row = codec::KindFromWorkingEncoding(FWorkingEncoding)) doc->writeTo(doc->path(), row);
+    if (auto row = codec::KindFromWorkingEncoding(FWorkingEncoding)) writeFile(doc, doc->path(), row);
 }
 
 void TForm1::WriteInTabEncoding()
 {
     DocumentTab* doc = activeDocument();
     if (!doc) return;
-    if (auto row = doc->encoding()) doc->writeTo(doc->path(), row);
+    if (auto row = doc->encoding()) writeFile(doc, doc->path(), row);
 }
 
 // The control's own write and the encoding writes after it would each replace
@@ -95,7 +104,7 @@ void TForm1::WriteInTabEncoding()
 // in one step, and a failure leaves the old file whole.
 void TForm1::writeDocument(DocumentTab* doc, const QString& path, bool tabEncoding)
 {
-    doc->writeTo(path, writeRow(*doc, FWorkingEncoding, tabEncoding));
+    writeFile(doc, path, writeRow(*doc, FWorkingEncoding, tabEncoding));
 }
 
 void TForm1::SaveMemoAs(synedit::TSynMemo* memo, const QString& path)

@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace codec {
+namespace codec
+{
 
 std::optional<int> DecodeIndexFromName(const QString& name)
 {
@@ -23,27 +24,55 @@ std::optional<int> ReopenIndexFromName(const QString& name)
     return int(*kind);
 }
 
-void WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind)
+EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind)
 {
     // The old file stays whole unless the new content is written and synced;
     // a read-only file is refused.
+    EncodeStats stats;
     io::SafeFile file(path);
-    WriteDocument(lines, kind, [&](std::string_view chunk) { file.write(chunk); });
+    WriteDocument(lines, kind, [&](std::string_view chunk) { file.write(chunk); }, &stats);
     if (!file.commit()) throw vcl::EFCreateError(path);
+    return stats;
 }
 
-QString ReplacedCharactersWarning(std::size_t replaced, int firstLine)
+namespace
+{
+
+// "zastąpiono 1 znak, którego nie ma w kodowaniu X", "2 znaki, których ...",
+// "5 znaków, których ...", and where the first one is.
+QString replacedText(const char* road, const char* missingIn, const char* extra, std::size_t replaced,
+                     int firstLine)
 {
     // Polish plural: 1 znak; 2-4 znaki (not 12-14); otherwise znaków.
     const std::size_t tens = replaced % 100, units = replaced % 10;
-    const char* noun = replaced == 1                                          ? "znak"
+    const bool one = replaced == 1;
+    const char* noun = one                                                      ? "znak"
                        : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? "znaki"
                                                                                 : "znaków";
-    return QStringLiteral("Podczas odczytu z UTF-8 zastąpiono %1 %2, których nie ma w kodowaniu CP-1250 "
-                          "(odpowiednikiem lub znakiem \"?\"). Pierwszy z nich jest w wierszu %3.")
+    return QStringLiteral(
+               "%1 zastąpiono %2 %3, %4 nie ma w kodowaniu %5 (odpowiednikiem lub znakiem \"?\"%6). %7 "
+               "w wierszu %8.")
+        .arg(QString::fromUtf8(road))
         .arg(replaced)
         .arg(QString::fromUtf8(noun))
+        .arg(one ? QStringLiteral("którego") : QStringLiteral("których"))
+        .arg(QString::fromLatin1(missingIn))
+        .arg(QString::fromUtf8(extra))
+        .arg(one ? QStringLiteral("Jest") : QStringLiteral("Pierwszy z nich jest"))
         .arg(firstLine + 1);
 }
 
-}  // namespace codec
+} // namespace
+
+QString ReplacedCharactersWarning(std::size_t replaced, int firstLine)
+{
+    return replacedText("Podczas odczytu z UTF-8", "CP-1250", "; tak samo błędne bajty UTF-8", replaced,
+                        firstLine);
+}
+
+QString IsoWriteWarning(std::size_t replaced, int firstLine)
+{
+    return replacedText("Podczas zapisu w ISO-8859-2", "ISO-8859-2", "", replaced, firstLine);
+}
+
+} // namespace codec

@@ -1,5 +1,7 @@
 #include "DocumentTab.h"
 
+#include "EncodingChange.h"
+
 #include "platform/rtl/Errors.h"
 
 #include <QFile>
@@ -28,8 +30,15 @@ void DocumentTab::setDeclaration(int index, const std::string& line)
 
 std::optional<charset::CharsetLine> DocumentTab::findDeclaration() const
 {
-    const synedit::TSynEditStringList& lines = memo_->Lines();
-    return charset::FindCharsetLine(lines.Count(), [&lines](int i) { return lines.Get(i); });
+    // Searched in the control's own buffer; only the line found is read out.
+    const auto index = charset::FindCharsetLineIndex(memo_->BufferText());
+    if (!index) return std::nullopt;
+    return charset::CharsetLine{*index, charset::AsciiLower(memo_->Lines().Get(*index))};
+}
+
+bool DocumentTab::hasMetaDeclaration() const
+{
+    return encodingchange::FindMetaDeclarationLine(memo_->BufferText()).has_value();
 }
 
 void DocumentTab::detect()
@@ -42,6 +51,8 @@ void DocumentTab::detect(const std::vector<std::string>& lines)
 {
     declaration_ = charset::FindCharsetLine(lines);
     nameFromDeclaration();
+    if (!chosen_ && Hint() == charset::Name(ckUnknown) && codec::IsUndeclaredUtf8(lines))
+        SetHint(charset::Name(ckUtf8));
 }
 
 void DocumentTab::nameFromDeclaration()
@@ -93,12 +104,11 @@ codec::DecodedText DocumentTab::takeDecoded(RawFile raw, int workingEncoding)
     return text;
 }
 
-void DocumentTab::writeTo(const QString& path, std::optional<TCharsetKind> row) const
+codec::EncodeStats DocumentTab::writeTo(const QString& path, std::optional<TCharsetKind> row) const
 {
-    if (row)
-        codec::WriteDocumentFile(path, memo_->Lines().ToVector(), *row);
-    else
-        memo_->Lines().SaveToFile(path);
+    if (row) return codec::WriteDocumentFile(path, memo_->Lines().ToVector(), *row);
+    memo_->Lines().SaveToFile(path);
+    return {};
 }
 
 void DocumentTab::markSaved(const QString& path)

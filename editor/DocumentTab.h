@@ -39,13 +39,17 @@ class DocumentTab : public vcl::TTabSheet
     const std::optional<charset::CharsetLine>& declaration() const { return declaration_; }
     // The first line that mentions "charset" as the lines stand now.
     std::optional<charset::CharsetLine> findDeclaration() const;
+    // Whether the lines hold a <meta> declaration that a change of encoding
+    // would rewrite.
+    bool hasMetaDeclaration() const;
     // After the declaration was rewritten at `index` as `line`.
     void setDeclaration(int index, const std::string& line);
 
     // The detection over the document's lines (or the raw lines of a load):
     // the first line mentioning "charset" becomes the declaration, and what it
     // declares the name, unless the user chose one; a document still without a
-    // name is named "Nieznany".
+    // name is named "Nieznany". A loaded file that declares nothing known but
+    // is UTF-8 is named "UTF-8", so that its next save does not damage it.
     void detect();
     void detect(const std::vector<std::string>& lines);
 
@@ -63,9 +67,10 @@ class DocumentTab : public vcl::TTabSheet
     codec::DecodedText takeDecoded(RawFile raw, int workingEncoding);
 
     // Writes the document to `path` as the row says (none: the editor
-    // control's own write, unconverted with its remembered break). Raises
+    // control's own write, unconverted with its remembered break), through
+    // the safe writer; gives what the encoding could not keep. Raises
     // vcl::EFCreateError and leaves the old file whole when it fails.
-    void writeTo(const QString& path, std::optional<TCharsetKind> row) const;
+    codec::EncodeStats writeTo(const QString& path, std::optional<TCharsetKind> row) const;
     // After a completed save under `path`: its path and caption, not modified.
     void markSaved(const QString& path);
 

@@ -28,7 +28,7 @@ void TForm1::mnuKodowanieClick(QObject*)
         return;
     }
     FEncodingDialogDocument = activeDocument();
-    dialog->setDocument(activeDocument()->encodingName(), activeDocument()->findDeclaration().has_value());
+    dialog->setDocument(activeDocument()->encodingName(), activeDocument()->hasMetaDeclaration());
     dialog->show();
 }
 
@@ -39,7 +39,7 @@ void TForm1::encodingChangeConfirmed(int target, bool rewriteDeclaration)
     if (!doc || target < 0) return;
     // The dialog was shown for another document: the box follows the one
     // converted now, as it would have been shown for it.
-    if (doc != FEncodingDialogDocument) rewriteDeclaration = doc->findDeclaration().has_value();
+    if (doc != FEncodingDialogDocument) rewriteDeclaration = doc->hasMetaDeclaration();
     setWorkingEncoding(target);
     ApplyEncodingChange(rewriteDeclaration);
 }
@@ -51,19 +51,22 @@ void TForm1::ApplyEncodingChange(bool rewriteDeclaration)
     const auto kind = codec::KindFromWorkingEncoding(FWorkingEncoding);
     if (!kind || *kind == ckUnknown) return;
     if (rewriteDeclaration) {
-        // The declaration is looked up afresh: edits since the last detection
-        // may have moved it.
+        // The <meta> declaration is looked up afresh (edits since the last
+        // detection may have moved it) and only that element is replaced;
+        // without one the meta line goes in as a new line.
         synedit::TSynEditStringList& lines = doc->memo()->Lines();
-        const auto place = encodingchange::PlaceMetaLine(lines.Count(), doc->findDeclaration());
-        const std::string meta = encodingchange::MetaLine(*kind);
-        if (place.replace)
-            lines.Put(place.index, meta);
-        else
-            lines.Insert(place.index, meta);
-        doc->setDeclaration(place.index, meta);
+        int index;
+        if (const auto at = encodingchange::FindMetaDeclarationLine(doc->memo()->BufferText())) {
+            index = *at;
+            lines.Put(index, encodingchange::RewriteDeclaration(lines.Get(index), *kind));
+        } else {
+            index = encodingchange::NewMetaLineIndex(lines.Count());
+            lines.Insert(index, encodingchange::MetaLine(*kind));
+        }
+        doc->setDeclaration(index, lines.Get(index));
     }
     try {
-        doc->writeTo(doc->path(), kind);
+        writeFile(doc, doc->path(), kind);
     } catch (...) {
         // The document keeps its name; the window shows it as it is.
         showActiveDocument(false);

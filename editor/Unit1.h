@@ -221,6 +221,9 @@ class TForm1 : public QMainWindow
     // encoding (when asked and its name selects a row), else the working
     // encoding, else the editor control's own write.
     void writeDocument(DocumentTab* doc, const QString& path, bool tabEncoding);
+    // Writes a document by a row (none: the control's own write); a warning
+    // when the encoding could not keep every character.
+    void writeFile(DocumentTab* doc, const QString& path, std::optional<TCharsetKind> row);
     // "Zapisz" of the active document; false when the user cancelled.
     bool saveActive();
     // The save question for the active document: mrYes, mrNo or mrCancel.
@@ -250,7 +253,7 @@ class TForm1 : public QMainWindow
     unsigned char FSearchOptions = 0;
     std::string FSearchText;  // CP-1250
     std::string FReplaceText; // CP-1250
-    // ---- end of find and replace ----
+                              // ---- end of find and replace ----
 
     // ---- Preview, help window and syntax colouring (Preview.cpp, Colouring.cpp) ----
   public:

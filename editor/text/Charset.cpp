@@ -1,11 +1,20 @@
 #include "Charset.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-namespace charset {
-namespace {
+#include "platform/win/CodePage.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace charset
+{
+namespace
+{
 
 constexpr std::string_view kCharset = "charset";
 
@@ -18,7 +27,8 @@ bool containsCharset(std::string_view line)
     for (std::size_t i = 0; i + kCharset.size() <= n; ++i) {
         if ((static_cast<unsigned char>(line[i]) | 0x20) != 'c') continue;
         std::size_t k = 1;
-        while (k < kCharset.size() && (static_cast<unsigned char>(line[i + k]) | 0x20) == kCharset[k]) ++k;
+        while (k < kCharset.size() && (static_cast<unsigned char>(line[i + k]) | 0x20) == kCharset[k])
+            ++k;
         if (k == kCharset.size()) return true;
     }
     return false;
@@ -26,19 +36,99 @@ bool containsCharset(std::string_view line)
 
 using ByteMap = std::array<unsigned char, 256>;
 
+// The six Polish letters whose codes differ: the CP-1250 road's repair.
 constexpr unsigned char kIso[6] = {0xA1, 0xA6, 0xAC, 0xB1, 0xB6, 0xBC};
 constexpr unsigned char kCp[6] = {0xA5, 0x8C, 0x8F, 0xB9, 0x9C, 0x9F};
 
 constexpr ByteMap makeMap(const unsigned char (&from)[6], const unsigned char (&to)[6])
 {
     ByteMap m{};
-    for (int b = 0; b < 256; ++b) m[b] = static_cast<unsigned char>(b);
-    for (int i = 0; i < 6; ++i) m[from[i]] = to[i];
+    for (int b = 0; b < 256; ++b)
+        m[b] = static_cast<unsigned char>(b);
+    for (int i = 0; i < 6; ++i)
+        m[from[i]] = to[i];
     return m;
 }
 
-constexpr ByteMap kIsoToCp = makeMap(kIso, kCp);
-constexpr ByteMap kCpToIso = makeMap(kCp, kIso);
+constexpr ByteMap kRepair = makeMap(kIso, kCp);
+
+// ISO-8859-2 bytes A0..FF as characters; 00..9F stand for U+0000..U+009F.
+constexpr char16_t kIsoHigh[96] = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7, 0x00A8, 0x0160, 0x015E, 0x0164, //
+    0x0179, 0x00AD, 0x017D, 0x017B, 0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7, //
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102, //
+    0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, //
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, //
+    0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, //
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, //
+    0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, //
+};
+
+char16_t isoToUnicode(unsigned char b) { return b < 0xA0 ? b : kIsoHigh[b - 0xA0]; }
+
+// What the ISO-8859-2 write gives for a CP-1250 character that ISO-8859-2
+// lacks: the nearest plain form, or "?" where there is none.
+struct Fit {
+    char16_t unit;
+    const char* text;
+};
+constexpr Fit kIsoFits[] = {
+    {0x20AC, "EUR"}, {0x201A, "'"},  {0x201E, "\""}, {0x2026, "..."}, {0x2020, "+"},   {0x2021, "?"},  //
+    {0x2030, "?"},   {0x2039, "<"},  {0x2018, "'"},  {0x2019, "'"},   {0x201C, "\""},  {0x201D, "\""}, //
+    {0x2022, "*"},   {0x2013, "-"},  {0x2014, "-"},  {0x2122, "TM"},  {0x203A, ">"},   {0x00A6, "|"},  //
+    {0x00A9, "(c)"}, {0x00AB, "<<"}, {0x00AC, "?"},  {0x00AE, "(R)"}, {0x00B1, "+/-"}, {0x00B5, "u"},  //
+    {0x00B6, "?"},   {0x00B7, "."},  {0x00BB, ">>"},
+};
+
+// The two directions of the ISO-8859-2 road, built once from the two code
+// pages: every character both have maps to itself.
+struct IsoRoad {
+    ByteMap toCp; // ISO byte -> CP-1250 byte; a C1 control CP-1250 lacks stays as it is
+    // CP-1250 byte -> its ISO-8859-2 bytes (one to three), their count, and
+    // whether the character was lost (a fit or "?").
+    struct Out {
+        char bytes[3];
+        std::uint8_t length;
+        bool lost;
+    };
+    std::array<Out, 256> toIso;
+    // toCp for bytes A0..BF by their low six bits (the only ones that differ),
+    // for the 64-entry byte permute.
+    alignas(64) unsigned char permute[64];
+
+    IsoRoad()
+    {
+        for (int b = 0; b < 256; ++b) {
+            toCp[b] = static_cast<unsigned char>(b);
+            toIso[b] = Out{{'?', 0, 0}, 1, true};
+        }
+        for (int c = 0; c < 256; ++c) {
+            const char16_t u = win::cp1250ToUnicode(static_cast<unsigned char>(c));
+            for (int i = 0; i < 256; ++i)
+                if (isoToUnicode(static_cast<unsigned char>(i)) == u) {
+                    toCp[i] = static_cast<unsigned char>(c);
+                    toIso[c] = Out{{static_cast<char>(i), 0, 0}, 1, false};
+                }
+            for (const Fit& f : kIsoFits)
+                if (f.unit == u) {
+                    const std::size_t n = std::strlen(f.text);
+                    Out o{{0, 0, 0}, static_cast<std::uint8_t>(n), true};
+                    std::memcpy(o.bytes, f.text, n);
+                    toIso[c] = o;
+                }
+        }
+        for (int i = 0; i < 32; ++i)
+            permute[i] = 0; // never used
+        for (int i = 32; i < 64; ++i)
+            permute[i] = toCp[0xA0 + i - 32];
+    }
+};
+
+const IsoRoad& isoRoad()
+{
+    static const IsoRoad* road = new IsoRoad;
+    return *road;
+}
 
 // Sixteen bytes at a time: each of the six codes compared and blended in,
 // which gives the table's result without a lookup per byte.
@@ -50,38 +140,105 @@ inline Bytes16 blend(Bytes16 x, Bytes16 r, unsigned char from, unsigned char to)
     return (r & ~hit) | ((Bytes16{} + to) & hit);
 }
 
-template <const unsigned char (&From)[6], const unsigned char (&To)[6]>
-inline void mapBlock(const char* in, char* out)
+inline void repairBlock(const char* in, char* out)
 {
     Bytes16 x;
     std::memcpy(&x, in, 16);
-    Bytes16 r = blend(x, x, From[0], To[0]);
-    r = blend(x, r, From[1], To[1]);
-    r = blend(x, r, From[2], To[2]);
-    r = blend(x, r, From[3], To[3]);
-    r = blend(x, r, From[4], To[4]);
-    r = blend(x, r, From[5], To[5]);
+    Bytes16 r = blend(x, x, kIso[0], kCp[0]);
+    for (int i = 1; i < 6; ++i)
+        r = blend(x, r, kIso[i], kCp[i]);
     std::memcpy(out, &r, 16);
 }
 
-template <const unsigned char (&From)[6], const unsigned char (&To)[6], const ByteMap& Map>
-void mapBytes(const char* in, std::size_t n, char* out)
+// The byte map `block` implements sixteen bytes at a time, over n bytes; the
+// last block overlaps the one before it, which is sound because no output of
+// either map is an input it changes (mapping a byte twice, even in place, gives
+// the same byte).
+template <class Block>
+void mapBytes(const char* in, std::size_t n, char* out, const ByteMap& map, Block block)
 {
     if (n < 16) {
         auto p = reinterpret_cast<const unsigned char*>(in);
         auto o = reinterpret_cast<unsigned char*>(out);
-        for (std::size_t i = 0; i < n; ++i) o[i] = Map[p[i]];
+        for (std::size_t i = 0; i < n; ++i)
+            o[i] = map[p[i]];
         return;
     }
     std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) mapBlock<From, To>(in + i, out + i);
-    // The last block overlaps the one before it: no map's output is its own
-    // input, so mapping a byte twice (even in place) gives the same byte.
-    if (i < n) mapBlock<From, To>(in + n - 16, out + n - 16);
+    for (; i + 16 <= n; i += 16)
+        block(in + i, out + i);
+    if (i < n) block(in + n - 16, out + n - 16);
 }
 
-void isoToCp(const char* in, std::size_t n, char* out) { mapBytes<kIso, kCp, kIsoToCp>(in, n, out); }
-void cpToIso(const char* in, std::size_t n, char* out) { mapBytes<kCp, kIso, kCpToIso>(in, n, out); }
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORVEL_AVX512_ISO 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Sixty-four bytes at a time: the bytes A0..BF take their CP-1250 byte from
+// one byte permute, every other byte stays.
+__attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2"))) void
+isoToCpAvx512(const char* in, std::size_t n, char* out, const unsigned char* table)
+{
+    const __m512i t = _mm512_load_si512(table);
+    for (std::size_t i = 0; i < n; i += 64) {
+        const std::size_t left = n - i;
+        const __mmask64 valid = left >= 64 ? ~0ull : _bzhi_u64(~0ull, static_cast<unsigned>(left));
+        const __m512i x = _mm512_maskz_loadu_epi8(valid, in + i);
+        const __mmask64 hit = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xE0))),
+                                                     _mm512_set1_epi8(char(0xA0)));
+        _mm512_mask_storeu_epi8(out + i, valid, _mm512_mask_permutexvar_epi8(x, hit, x, t));
+    }
+}
+#pragma GCC diagnostic pop
+
+bool haveAvx512Iso()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
+    return have;
+}
+#endif
+
+void isoToCp(const char* in, std::size_t n, char* out)
+{
+    const IsoRoad& road = isoRoad();
+#ifdef QUORVEL_AVX512_ISO
+    if (haveAvx512Iso()) return isoToCpAvx512(in, n, out, road.permute);
+#endif
+    auto p = reinterpret_cast<const unsigned char*>(in);
+    auto o = reinterpret_cast<unsigned char*>(out);
+    for (std::size_t i = 0; i < n; ++i)
+        o[i] = road.toCp[p[i]];
+}
+
+void repair(const char* in, std::size_t n, char* out) { mapBytes(in, n, out, kRepair, repairBlock); }
+
+char* cpToIso(const char* in, std::size_t n, char* out, std::size_t* replaced)
+{
+    const auto& toIso = isoRoad().toIso;
+    auto p = reinterpret_cast<const unsigned char*>(in);
+    const unsigned char* const end = p + n;
+    std::size_t lost = 0;
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (!(w & 0x8080808080808080ull)) {
+                std::memcpy(out, &w, 8);
+                out += 8;
+                p += 8;
+                continue;
+            }
+        }
+        const IsoRoad::Out& e = toIso[*p++];
+        std::memcpy(out, e.bytes, 3);
+        out += e.length;
+        lost += e.lost;
+    }
+    if (replaced) *replaced += lost;
+    return out;
+}
 
 std::string mapLine(void (*map)(const char*, std::size_t, char*), std::string_view line)
 {
@@ -90,7 +247,7 @@ std::string mapLine(void (*map)(const char*, std::size_t, char*), std::string_vi
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string AsciiLower(std::string_view line)
 {
@@ -98,6 +255,102 @@ std::string AsciiLower(std::string_view line)
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     return out;
+}
+
+namespace
+{
+
+// Whether "charset" in any case of A to Z stands at p (seven bytes there).
+inline bool charsetAt(const char* p)
+{
+    for (std::size_t k = 0; k < kCharset.size(); ++k)
+        if ((static_cast<unsigned char>(p[k]) | 0x20) != kCharset[k]) return false;
+    return true;
+}
+
+std::size_t findCharsetScalar(std::string_view text, std::size_t i)
+{
+    for (; i + kCharset.size() <= text.size(); ++i)
+        if (charsetAt(text.data() + i)) return i;
+    return std::string_view::npos;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Candidates are the places with "c" there and "t" six bytes on (each with its
+// bit 5 set, which folds A..Z to a..z and makes no other byte a letter); only
+// those are compared whole.
+__attribute__((target("avx512f,avx512bw,bmi"))) std::size_t findCharsetAvx512(std::string_view text,
+                                                                              std::size_t i)
+{
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    const __m512i fold = _mm512_set1_epi8(0x20), c = _mm512_set1_epi8('c'), t = _mm512_set1_epi8('t');
+    for (; i + 64 + 6 <= n; i += 64) {
+        const __m512i first = _mm512_or_si512(_mm512_loadu_si512(p + i), fold);
+        const __m512i last = _mm512_or_si512(_mm512_loadu_si512(p + i + 6), fold);
+        std::uint64_t m = _mm512_cmpeq_epi8_mask(first, c) & _mm512_cmpeq_epi8_mask(last, t);
+        for (; m; m &= m - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(m));
+            if (charsetAt(p + at)) return at;
+        }
+    }
+    return findCharsetScalar(text, i);
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt"))) int countLineFeedsAvx512(std::string_view text)
+{
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    const __m512i lf = _mm512_set1_epi8('\n');
+    std::size_t i = 0, count = 0;
+    for (; i + 64 <= n; i += 64)
+        count += static_cast<std::size_t>(
+            __builtin_popcountll(_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + i), lf)));
+    for (; i < n; ++i)
+        count += p[i] == '\n';
+    return static_cast<int>(count);
+}
+
+bool haveAvx512Search()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return have;
+}
+#endif
+
+} // namespace
+
+std::size_t FindCharsetWord(std::string_view text, std::size_t from)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (haveAvx512Search()) return findCharsetAvx512(text, from);
+#endif
+    // Elsewhere: each "c" found by memchr's speed in either case.
+    std::size_t lower = text.find('c', from), upper = text.find('C', from);
+    for (;;) {
+        const std::size_t at = std::min(lower, upper);
+        if (at == std::string_view::npos || at + kCharset.size() > text.size()) return std::string_view::npos;
+        if (charsetAt(text.data() + at)) return at;
+        if (at == lower)
+            lower = text.find('c', at + 1);
+        else
+            upper = text.find('C', at + 1);
+    }
+}
+
+int CountLineFeeds(std::string_view text)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (haveAvx512Search()) return countLineFeedsAvx512(text);
+#endif
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::optional<int> FindCharsetLineIndex(std::string_view text)
+{
+    const std::size_t at = FindCharsetWord(text, 0);
+    if (at == std::string_view::npos) return std::nullopt;
+    return CountLineFeeds(text.substr(0, at));
 }
 
 std::optional<CharsetLine> FindCharsetLine(const std::vector<std::string>& lines)
@@ -116,25 +369,106 @@ std::optional<CharsetLine> FindCharsetLine(int count, const std::function<std::s
     return std::nullopt;
 }
 
+namespace
+{
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The value that follows a "charset" at `at` in a lowered line: blanks, an
+// optional "=", blanks, an optional quote, then the value.
+std::string_view valueAfter(std::string_view line, std::size_t at)
+{
+    std::size_t q = at + kCharset.size();
+    while (q < line.size() && isBlank(line[q]))
+        ++q;
+    if (q < line.size() && line[q] == '=') {
+        ++q;
+        while (q < line.size() && isBlank(line[q]))
+            ++q;
+    }
+    if (q < line.size() && (line[q] == '"' || line[q] == '\'')) ++q;
+    return line.substr(q);
+}
+
+// End of the tag that opens at `from` ("<"): after its ">", quoted attribute
+// values skipped; npos when it does not close on the line.
+std::size_t tagEnd(std::string_view line, std::size_t from)
+{
+    char quote = 0;
+    for (std::size_t i = from + 1; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 std::optional<TCharsetKind> DeclaredCharset(std::string_view loweredLine)
 {
-    std::optional<TCharsetKind> kind;
-    if (loweredLine.find("charset=win") != std::string_view::npos) kind = ckCp1250;
-    if (loweredLine.find("charset=iso-8859-2") != std::string_view::npos) kind = ckIso88592;
-    if (loweredLine.find("charset=utf-8") != std::string_view::npos) kind = ckUtf8;
-    return kind;
+    bool win = false, iso = false, utf = false;
+    for (std::size_t at = loweredLine.find(kCharset); at != std::string_view::npos;
+         at = loweredLine.find(kCharset, at + 1)) {
+        const std::string_view value = valueAfter(loweredLine, at);
+        win = win || value.starts_with("win");
+        iso = iso || value.starts_with("iso-8859-2");
+        utf = utf || value.starts_with("utf-8");
+    }
+    if (utf) return ckUtf8;
+    if (iso) return ckIso88592;
+    if (win) return ckCp1250;
+    return std::nullopt;
+}
+
+std::optional<Declaration> FindDeclaration(std::string_view line)
+{
+    const std::string lowered = AsciiLower(line);
+    const std::string_view l(lowered);
+    const std::size_t first = l.find(kCharset);
+    if (first == std::string_view::npos) return std::nullopt;
+    // A <meta ...> element that declares a known encoding.
+    for (std::size_t at = l.find("<meta"); at != std::string_view::npos; at = l.find("<meta", at + 1)) {
+        const std::size_t end = tagEnd(l, at);
+        if (end == std::string_view::npos) break;
+        if (const auto kind = DeclaredCharset(l.substr(at, end - at)))
+            return Declaration{Declaration::MetaElement, *kind, at, end};
+    }
+    // A style sheet's @charset rule, up to its ";" when it has one.
+    for (std::size_t at = l.find("@charset"); at != std::string_view::npos; at = l.find("@charset", at + 1)) {
+        const std::size_t semicolon = l.find(';', at);
+        const std::size_t end = semicolon == std::string_view::npos ? l.size() : semicolon + 1;
+        if (const auto kind = DeclaredCharset(l.substr(at + 1, end - at - 1)))
+            return Declaration{Declaration::CharsetRule, *kind, at, end};
+    }
+    return Declaration{Declaration::Mention, DeclaredCharset(l), first, first + kCharset.size()};
 }
 
 void IsoToCp1250(const char* in, std::size_t n, char* out) { isoToCp(in, n, out); }
-void Cp1250ToIso(const char* in, std::size_t n, char* out) { cpToIso(in, n, out); }
+void IsoToCp1250Replace(const char* in, std::size_t n, char* out) { repair(in, n, out); }
+char* Cp1250ToIso(const char* in, std::size_t n, char* out, std::size_t* replaced)
+{
+    return cpToIso(in, n, out, replaced);
+}
 
 std::string IsoToCp1250(std::string_view line) { return mapLine(isoToCp, line); }
 
 // The six replacements (A1->A5, A6->8C, B6->9C, B1->B9, AC->8F, BC->9F) never
 // feed one another: no replacement's output is another's input. Applied in any
-// order they are therefore the single byte map of IsoToCp1250.
-std::string IsoToCp1250Replace(std::string_view line) { return mapLine(isoToCp, line); }
+// order they are therefore one byte map.
+std::string IsoToCp1250Replace(std::string_view line) { return mapLine(repair, line); }
 
-std::string Cp1250ToIso(std::string_view line) { return mapLine(cpToIso, line); }
+std::string Cp1250ToIso(std::string_view line, std::size_t* replaced)
+{
+    std::string out(line.size() * kIsoFitMax, '\0');
+    out.resize(
+        static_cast<std::size_t>(cpToIso(line.data(), line.size(), out.data(), replaced) - out.data()));
+    return out;
+}
 
-}  // namespace charset
+} // namespace charset

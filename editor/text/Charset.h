@@ -1,7 +1,7 @@
 #pragma once
 // The editor's encodings: their order and names, the charset declaration
 // found in a document's lines, and the byte maps between ISO-8859-2 and
-// CP-1250 for the six Polish letters whose codes differ.
+// CP-1250.
 class QString;
 #include <cstddef>
 #include <functional>
@@ -13,7 +13,8 @@ class QString;
 // The order is fixed: wherever an encoding is held as an index, these values.
 enum TCharsetKind { ckUtf8 = 0, ckIso88592 = 1, ckCp1250 = 2, ckUnknown = 3 };
 
-namespace charset {
+namespace charset
+{
 
 // "UTF-8", "ISO-8859-2", "CP-1250", "Nieznany", indexed by TCharsetKind.
 inline constexpr const char* kNames[4] = {"UTF-8", "ISO-8859-2", "CP-1250", "Nieznany"};
@@ -26,27 +27,62 @@ std::string AsciiLower(std::string_view line);
 
 // The first line that contains "charset" after ASCII lower-casing.
 struct CharsetLine {
-    int index = 0;          // 0-based index of the line
-    std::string lowered;    // its text, ASCII lower-cased
+    int index = 0;       // 0-based index of the line
+    std::string lowered; // its text, ASCII lower-cased
 };
 std::optional<CharsetLine> FindCharsetLine(const std::vector<std::string>& lines);
 // The same over `count` lines read one at a time by `line(i)`; stops at the first hit.
 std::optional<CharsetLine> FindCharsetLine(int count, const std::function<std::string(int)>& line);
 
-// The encoding a lower-cased charset line declares: three independent searches,
-// "charset=win" (CP-1250), "charset=iso-8859-2", "charset=utf-8", each later hit
-// winning over an earlier one; none when no pattern is there.
+// The offset of the first "charset" (A to Z in any case) in `text` at or after
+// `from`, or npos. Sixty-four bytes at a time where the processor allows.
+std::size_t FindCharsetWord(std::string_view text, std::size_t from);
+// The number of line feeds in `text`.
+int CountLineFeeds(std::string_view text);
+// The first line of a whole text (lines ending in LF) that contains
+// "charset": its 0-based index. Nothing but ASCII counts, so the editor's
+// buffer, whatever form its non-ASCII characters take there, gives the same
+// line as its 8-bit lines.
+std::optional<int> FindCharsetLineIndex(std::string_view text);
+
+// The encoding a lower-cased charset line declares. After each "charset" come
+// optional blanks, an optional "=" with optional blanks after it and an
+// optional quote (" or '), then the value: "win..." declares CP-1250,
+// "iso-8859-2" ISO-8859-2, "utf-8" UTF-8. The three are searched
+// independently and UTF-8 wins over ISO-8859-2, which wins over CP-1250; none
+// when no value is known.
 std::optional<TCharsetKind> DeclaredCharset(std::string_view loweredLine);
 
-// The letter maps over one 8-bit line; each returns a new line of the same length.
-// ISO-8859-2 codes of Ą Ś Ź ą ś ź (A1 A6 AC B1 B6 BC) to CP-1250 (A5 8C 8F B9 9C 9F).
-std::string IsoToCp1250(std::string_view line);
-// Six one-byte replacements of those codes; the same result as IsoToCp1250.
-std::string IsoToCp1250Replace(std::string_view line);
-// The inverse: A5 8C 8F B9 9C 9F to A1 A6 AC B1 B6 BC.
-std::string Cp1250ToIso(std::string_view line);
-// The same maps over n bytes into `out` (which may be `in` itself).
-void IsoToCp1250(const char* in, std::size_t n, char* out);
-void Cp1250ToIso(const char* in, std::size_t n, char* out);
+// Where a line that mentions "charset" (in any case) says it: a <meta>
+// element that declares a known encoding, else a style sheet's @charset rule
+// that does, else only a mention (the word itself; its line may still declare
+// an encoding, as in a <meta> element cut across lines). Columns are byte
+// offsets into the line, [begin, end).
+struct Declaration {
+    enum Kind { MetaElement, CharsetRule, Mention };
+    Kind kind;
+    std::optional<TCharsetKind> charset;
+    std::size_t begin, end;
+};
+std::optional<Declaration> FindDeclaration(std::string_view line);
 
-}  // namespace charset
+// The ISO-8859-2 road. Reading: every character that both code pages have
+// takes its CP-1250 byte (A1..BE hold the fifteen codes that differ); the C1
+// controls CP-1250 lacks stay as they are. Same length.
+std::string IsoToCp1250(std::string_view line);
+void IsoToCp1250(const char* in, std::size_t n, char* out); // `out` may be `in`
+// Writing: every character ISO-8859-2 has takes its byte; the others (the
+// typographic quotes, dashes, "€", "…", ...) their nearest plain form ("\"",
+// "-", "EUR", "...") or "?", each counted in `replaced` when given. At most
+// kIsoFitMax bytes per input byte.
+inline constexpr std::size_t kIsoFitMax = 3;
+std::string Cp1250ToIso(std::string_view line, std::size_t* replaced = nullptr);
+char* Cp1250ToIso(const char* in, std::size_t n, char* out, std::size_t* replaced = nullptr);
+
+// The CP-1250 road's repair: the ISO-8859-2 codes of the six Polish letters
+// Ą Ś Ź ą ś ź (A1 A6 AC B1 B6 BC) become their CP-1250 codes (A5 8C 8F B9 9C
+// 9F); every other byte stays. Same length.
+std::string IsoToCp1250Replace(std::string_view line);
+void IsoToCp1250Replace(const char* in, std::size_t n, char* out); // `out` may be `in`
+
+} // namespace charset

@@ -11,7 +11,8 @@ class QString;
 #include <string_view>
 #include <vector>
 
-namespace codec {
+namespace codec
+{
 
 struct DecodedText {
     std::vector<std::string> lines;
@@ -26,6 +27,11 @@ struct DecodedText {
 // the result comes from line i of the input.
 DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding);
 
+// Whether a loaded file that declares no known encoding is UTF-8 after all:
+// well-formed, with at least one multi-byte sequence besides a byte-order mark
+// at its start. A Polish ISO-8859-2 or CP-1250 text practically never is.
+bool IsUndeclaredUtf8(const std::vector<std::string>& raw);
+
 // The working encoding a decode after a load takes from the document's name:
 // "UTF-8" 0, "ISO-8859-2" 1, "CP-1250" and "Nieznany" 2; none for any other.
 std::optional<int> DecodeIndexFromName(const QString& name);
@@ -34,26 +40,40 @@ std::optional<int> ReopenIndexFromName(const QString& name);
 // The row a write in the working encoding uses: 0 to 3; none for -1 (or other).
 std::optional<TCharsetKind> KindFromWorkingEncoding(int index);
 
+// What a write could not keep: characters ISO-8859-2 lacks, written as their
+// nearest plain form or "?", and the 0-based index of the first line holding
+// one (-1: none). The other rows keep every character.
+struct EncodeStats {
+    std::size_t replaced = 0;
+    int firstReplacedLine = -1;
+};
+
 // The file's bytes: every line converted by the kind's row (UTF-8: widened
 // through CP-1250 and encoded; ISO-8859-2: Cp1250ToIso; CP-1250:
 // IsoToCp1250Replace; Nieznany: unchanged), each followed by CR LF, the last
 // one too. No byte-order mark; no lines give no bytes.
-std::string EncodeDocument(const std::vector<std::string>& lines, TCharsetKind kind);
-std::string EncodeDocument(const std::vector<std::string_view>& lines, TCharsetKind kind);
+std::string EncodeDocument(const std::vector<std::string>& lines, TCharsetKind kind,
+                           EncodeStats* stats = nullptr);
+std::string EncodeDocument(const std::vector<std::string_view>& lines, TCharsetKind kind,
+                           EncodeStats* stats = nullptr);
 // The same bytes handed to `sink` in chunks of a bounded size, so that a large
 // document is written without a second copy of it in memory.
 using ByteSink = std::function<void(std::string_view chunk)>;
-void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, const ByteSink& sink);
-void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink);
+void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, const ByteSink& sink,
+                   EncodeStats* stats = nullptr);
+void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink,
+                   EncodeStats* stats = nullptr);
 
 // Writes the document's file bytes to `path` in one step: they go to a
 // temporary file in the same folder, which replaces the target (keeping its
 // permissions) only when complete. A missing, read-only or unwritable target,
 // or a write that fails, raises vcl::EFCreateError("Cannot create file %s") and
-// leaves the old file as it was.
-void WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind);
+// leaves the old file as it was. Gives what the write could not keep.
+EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind);
 
 // The warning after a UTF-8 decode that replaced characters; `firstLine` 0-based.
 QString ReplacedCharactersWarning(std::size_t replaced, int firstLine);
+// The warning after a write in ISO-8859-2 that replaced characters.
+QString IsoWriteWarning(std::size_t replaced, int firstLine);
 
-}  // namespace codec
+} // namespace codec

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace encodingchange
@@ -14,18 +15,22 @@ namespace encodingchange
 // again); empty for ckUnknown.
 std::string MetaLine(TCharsetKind kind);
 
-// Where the meta line goes: over the declaration when the document has one,
-// else as a new line.
-struct MetaLinePlace {
-    int index = 0;
-    bool replace = false;
-};
+// The index of the first line holding a <meta> element that declares a known
+// encoding (charset::FindDeclaration), the declaration the change of encoding
+// rewrites; none when the document has no such element. `text` is the whole
+// document, lines ending in LF; only ASCII counts, so the editor's buffer in
+// any 8-bit-compatible form will do.
+std::optional<int> FindMetaDeclarationLine(std::string_view text);
+std::optional<int> FindMetaDeclarationLine(const std::vector<std::string>& lines);
 
-// The declaration is the first line that mentions "charset", the line the
-// detection reads; without one the meta line goes in as the fourth line, or
-// after the last line of a shorter document.
-MetaLinePlace PlaceMetaLine(int lineCount, const std::optional<charset::CharsetLine>& declaration);
-MetaLinePlace PlaceMetaLine(const std::vector<std::string>& lines);
+// The line with its <meta> declaration replaced by the meta line of `kind`;
+// everything else on it stays. A line without such an element is returned
+// unchanged.
+std::string RewriteDeclaration(std::string_view line, TCharsetKind kind);
+
+// Where the meta line goes without a declaration to rewrite: as the fourth
+// line, or after the last line of a shorter document.
+inline int NewMetaLineIndex(int lineCount) { return lineCount < 3 ? lineCount : 3; }
 
 // The target list's item that `text` names exactly, or -1 for none.
 int TargetIndex(const std::vector<std::string>& items, const std::string& text);

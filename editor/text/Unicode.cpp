@@ -10,10 +10,11 @@
 #define QUORVEL_AVX512_ROADS 1
 #endif
 
-namespace {
+namespace
+{
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-constexpr std::uint64_t kWideHighBits = 0xFF80FF80FF80FF80ull;  // four units of 0x0080 and above
+constexpr std::uint64_t kWideHighBits = 0xFF80FF80FF80FF80ull; // four units of 0x0080 and above
 
 inline std::uint64_t load8(const unsigned char* p)
 {
@@ -29,18 +30,27 @@ inline bool isHighSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF
 inline bool isLowSurrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Decodes the sequence whose lead byte is at p (p < end) and advances p past
-// it. Gives the value, or U+FFFD for a sequence cut short by the end.
+// it. A well-formed sequence gives its value. Anything else gives U+FFFD for
+// its maximal ill-formed part: a continuation byte, FE or FF where a sequence
+// should start, alone; a lead (C0..FD, its class giving one to five followers)
+// with the continuation bytes that follow it, up to as many as it announces:
+// cut short (by the end or by a byte that continues nothing), overlong, a
+// surrogate, above U+10FFFF or longer than four bytes, it is one part. Only
+// continuation bytes are ever taken, so an ASCII byte is never swallowed.
 inline std::uint32_t decodeSequence(const unsigned char*& p, const unsigned char* end)
 {
-    const unsigned extra = Utf8ExtraBytes[*p];
-    if (static_cast<std::ptrdiff_t>(extra) >= end - p) {
-        p = end;
-        return 0xFFFD;
+    const unsigned lead = *p++;
+    if (lead < 0x80) return lead;
+    if (lead < 0xC0 || lead > 0xFD) return 0xFFFD;
+    const unsigned need = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : lead < 0xFC ? 4 : 5;
+    std::uint32_t v = lead & (0x3Fu >> need);
+    for (unsigned i = 0; i < need; ++i) {
+        if (p == end || (*p & 0xC0) != 0x80) return 0xFFFD;
+        v = v << 6 | (*p++ & 0x3Fu);
     }
-    std::uint32_t v = 0;
-    for (unsigned i = 0; i < extra; ++i) v = (v + *p++) << 6;
-    v += *p++;
-    return v - Utf8LeadOffsets[extra];
+    static constexpr std::uint32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
+    if (need > 3 || v < kShortest[need] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0xFFFD;
+    return v;
 }
 
 // Tables of the ANSI code page that the roads use on every character.
@@ -50,10 +60,10 @@ struct RoadTables {
     std::uint8_t exact[0x10000];
     // CP-1250 byte -> its UTF-8 bytes packed low byte first, their count in the top byte.
     std::uint32_t utf8[256];
-    // Value of a two-byte sequence (0..0x83F, whatever its second byte) -> its
-    // CP-1250 byte, with 0x100 set when that byte is the whole answer (ASCII or
-    // an exact character); without it the sequence takes the general way.
-    std::uint16_t twoByte[0x840];
+    // Value of a well-formed two-byte sequence (0x80..0x7FF) -> its CP-1250
+    // byte, with 0x100 set when CP-1250 has the character exactly; without it
+    // the sequence takes the general way.
+    std::uint16_t twoByte[0x800];
     // Lead C2..C5 with a follower 80..BF -> the CP-1250 byte of the character
     // (0: CP-1250 lacks it), by lead and the follower's low six bits.
     alignas(64) std::uint8_t lead2[4][64];
@@ -71,16 +81,19 @@ struct RoadTables {
             utf8[b] = static_cast<std::uint8_t>(f.bytes[0]) | static_cast<std::uint8_t>(f.bytes[1]) << 8 |
                       static_cast<std::uint8_t>(f.bytes[2]) << 16 | std::uint32_t{f.length} << 24;
         }
-        for (int v = 0; v < 0x840; ++v) twoByte[v] = v < 0x80 ? static_cast<std::uint16_t>(v | 0x100) : 0;
+        for (int v = 0; v < 0x800; ++v)
+            twoByte[v] = 0;
         for (int b = 0x80; b < 0x100; ++b) {
             const char16_t u = win::cp1250ToUnicode(static_cast<unsigned char>(b));
             exact[u] = static_cast<std::uint8_t>(b);
-            if (u < 0x840) twoByte[u] = static_cast<std::uint16_t>(b | 0x100);
+            if (u >= 0x80 && u < 0x800) twoByte[u] = static_cast<std::uint16_t>(b | 0x100);
         }
         for (int lead = 0; lead < 4; ++lead)
-            for (int low = 0; low < 64; ++low) lead2[lead][low] = exact[(0x02 + lead) << 6 | low];
+            for (int low = 0; low < 64; ++low)
+                lead2[lead][low] = exact[(0x02 + lead) << 6 | low];
         for (int b = 0x80; b < 0x100; ++b) {
-            for (int k = 0; k < 3; ++k) utf8Byte[k][b - 0x80] = static_cast<std::uint8_t>(utf8[b] >> (8 * k));
+            for (int k = 0; k < 3; ++k)
+                utf8Byte[k][b - 0x80] = static_cast<std::uint8_t>(utf8[b] >> (8 * k));
             utf8Keep[b - 0x80] = static_cast<std::uint8_t>((1u << (utf8[b] >> 24)) - 1);
         }
     }
@@ -92,13 +105,21 @@ const RoadTables& roadTables()
     return *tables;
 }
 
+// The CP-1250 byte (with 0x100 set) of the well-formed two-byte sequence at p
+// when CP-1250 has its character exactly; 0 for anything else.
+inline unsigned twoByteExact(const unsigned char* p, const unsigned char* end, const std::uint16_t* twoByte)
+{
+    if (end - p < 2 || static_cast<unsigned>(p[0] - 0xC2) >= 0x1E || (p[1] & 0xC0) != 0x80) return 0;
+    return twoByte[(p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu)];
+}
+
 // Where the reading road stands: the output, whether the last unit was a high
 // surrogate (a low one right after it completes the pair), the characters lost.
 struct AnsiOut {
     char* o;
     bool afterHigh;
     std::size_t lost;
-    std::size_t consumed = 0;  // input bytes the last step took
+    std::size_t consumed = 0; // input bytes the last step took
 };
 
 // Takes one UTF-16 unit to CP-1250 exactly as win::WideToAnsi does: a high
@@ -121,8 +142,10 @@ AnsiOut putUnit(AnsiOut s, std::uint32_t u, const RoadTables& t)
     }
     const win::AnsiFit f = win::unicodeToCp1250(static_cast<char16_t>(u));
     s.afterHigh = isHighSurrogate(u);
-    if (f.kind == win::AnsiFit::Dropped) return s;
+    // A byte-order mark inside the text is dropped, and counted with the
+    // replaced characters: the file loses it on the next save.
     if (f.kind != win::AnsiFit::Exact) ++s.lost;
+    if (f.kind == win::AnsiFit::Dropped) return s;
     *s.o++ = static_cast<char>(f.byte);
     return s;
 }
@@ -166,7 +189,8 @@ struct VectorBlock {
     unsigned consumed, produced;
 };
 
-QUORVEL_AVX512 VectorBlock utf8BlockToAnsi(const unsigned char* p, std::size_t avail, char* o, const RoadTables& t)
+QUORVEL_AVX512 VectorBlock utf8BlockToAnsi(const unsigned char* p, std::size_t avail, char* o,
+                                           const RoadTables& t)
 {
     const unsigned n = avail >= 64 ? 64 : static_cast<unsigned>(avail);
     const __mmask64 valid = n == 64 ? ~0ull : _bzhi_u64(~0ull, n);
@@ -204,7 +228,10 @@ QUORVEL_AVX512 inline __m512i lookup128(const std::uint8_t* table, __m512i index
     return _mm512_permutex2var_epi8(_mm512_load_si512(table), index, _mm512_load_si512(table + 64));
 }
 
-QUORVEL_AVX512 inline __m512i widenLow16(__m512i v) { return _mm512_cvtepu8_epi32(_mm512_castsi512_si128(v)); }
+QUORVEL_AVX512 inline __m512i widenLow16(__m512i v)
+{
+    return _mm512_cvtepu8_epi32(_mm512_castsi512_si128(v));
+}
 
 // Up to sixteen bytes of the writing road at once: every byte's UTF-8 bytes
 // from three 128-entry tables (ASCII bytes stand for themselves) in a 32-bit
@@ -218,17 +245,19 @@ QUORVEL_AVX512 unsigned ansiBlockToUtf8(const unsigned char* p, unsigned n, char
     const __m512i b1 = lookup128(t.utf8Byte[1], index);
     const __m512i b2 = lookup128(t.utf8Byte[2], index);
     const __m512i keep = _mm512_mask_mov_epi8(_mm512_set1_epi8(1), high, lookup128(t.utf8Keep, index));
-    const __m512i word = _mm512_or_si512(widenLow16(b0), _mm512_or_si512(_mm512_slli_epi32(widenLow16(b1), 8),
-                                                                          _mm512_slli_epi32(widenLow16(b2), 16)));
+    const __m512i word =
+        _mm512_or_si512(widenLow16(b0), _mm512_or_si512(_mm512_slli_epi32(widenLow16(b1), 8),
+                                                        _mm512_slli_epi32(widenLow16(b2), 16)));
     const __m512i k = widenLow16(keep);
     const __m512i one = _mm512_set1_epi32(1), two = _mm512_set1_epi32(2), four = _mm512_set1_epi32(4);
     const __m512i keepBytes = _mm512_or_si512(
-        _mm512_and_si512(k, one),
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(k, two), 7), _mm512_slli_epi32(_mm512_and_si512(k, four), 14)));
-    const __mmask64 lanes = _pdep_u64(valid, 0x1111111111111111ull) * 0xF;  // the lanes of real bytes
+        _mm512_and_si512(k, one), _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(k, two), 7),
+                                                  _mm512_slli_epi32(_mm512_and_si512(k, four), 14)));
+    const __mmask64 lanes = _pdep_u64(valid, 0x1111111111111111ull) * 0xF; // the lanes of real bytes
     const __mmask64 kept = _mm512_test_epi8_mask(keepBytes, keepBytes) & lanes;
     const unsigned produced = static_cast<unsigned>(std::popcount(kept));
-    _mm512_mask_storeu_epi8(o, produced == 64 ? ~0ull : _bzhi_u64(~0ull, produced), _mm512_maskz_compress_epi8(kept, word));
+    _mm512_mask_storeu_epi8(o, produced == 64 ? ~0ull : _bzhi_u64(~0ull, produced),
+                            _mm512_maskz_compress_epi8(kept, word));
     return produced;
 }
 
@@ -243,7 +272,7 @@ bool haveAvx512Roads()
 }
 #endif
 
-}  // namespace
+} // namespace
 
 std::string WideTextToUtf8(std::u16string_view wide)
 {
@@ -299,7 +328,8 @@ std::u16string Utf8ToWideText(std::string_view utf8)
         if (end - p >= 8) {
             const std::uint64_t mask = load8(p) & kHighBits;
             const unsigned n = mask ? asciiPrefix(mask) : 8;
-            for (unsigned i = 0; i < n; ++i) o[i] = p[i];
+            for (unsigned i = 0; i < n; ++i)
+                o[i] = p[i];
             o += n;
             p += n;
             if (n == 8) continue;
@@ -322,6 +352,31 @@ std::u16string Utf8ToWideText(std::string_view utf8)
     return out;
 }
 
+bool IsWellFormedUtf8(std::string_view utf8, bool* multibyte)
+{
+    auto p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* const end = p + utf8.size();
+    bool any = false;
+    while (p < end) {
+        if (end - p >= 8 && !(load8(p) & kHighBits)) {
+            p += 8;
+            continue;
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const unsigned char* const start = p;
+        const std::uint32_t v = decodeSequence(p, end);
+        // U+FFFD itself is well-formed: EF BF BD.
+        if (v == 0xFFFD && !(p - start == 3 && start[0] == 0xEF && start[1] == 0xBF && start[2] == 0xBD))
+            return false;
+        any = true;
+    }
+    if (multibyte) *multibyte = any;
+    return true;
+}
+
 char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
 {
     const RoadTables& t = roadTables();
@@ -334,17 +389,17 @@ char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
     // Anything but ASCII and whole two-byte sequences for characters CP-1250
     // has goes this way, one sequence at a time. (Everything passes by value,
     // so that p and o stay in registers in the loops.)
-#define QUORVEL_GENERAL()                                                   \
-    do {                                                                    \
-        const AnsiOut s = putSequence(AnsiOut{o, afterHigh, lost}, p, end, t); \
-        o = s.o;                                                            \
-        afterHigh = s.afterHigh;                                            \
-        lost = s.lost;                                                      \
-        p += s.consumed;                                                    \
+#define QUORVEL_GENERAL()                                                                                    \
+    do {                                                                                                     \
+        const AnsiOut s = putSequence(AnsiOut{o, afterHigh, lost}, p, end, t);                               \
+        o = s.o;                                                                                             \
+        afterHigh = s.afterHigh;                                                                             \
+        lost = s.lost;                                                                                       \
+        p += s.consumed;                                                                                     \
     } while (false)
 #ifdef QUORVEL_AVX512_ROADS
     const bool vector = haveAvx512Roads();
-    const unsigned char* scalarUntil = p;  // after a block the vector way refused
+    const unsigned char* scalarUntil = p; // after a block the vector way refused
 #endif
     while (p < end) {
 #ifdef QUORVEL_AVX512_ROADS
@@ -353,7 +408,7 @@ char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
             if (b.consumed) {
                 p += b.consumed;
                 o += b.produced;
-                afterHigh = false;  // ASCII and exact characters only
+                afterHigh = false; // ASCII and exact characters only
                 continue;
             }
             scalarUntil = p + (end - p < 64 ? end - p : 64);
@@ -377,27 +432,21 @@ char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
             // The common case of Polish text: a two-byte sequence, whole before
             // the end, for a character CP-1250 has. Such a value is never a
             // surrogate, so it ends any pending pair.
-            if (Utf8ExtraBytes[p[0]] == 1 && end - p >= 2) {
-                const std::uint32_t v = (std::uint32_t{p[0]} << 6) + p[1] - Utf8LeadOffsets[1];
-                if (v <= 0x83F && (twoByte[v] & 0x100)) {
-                    *o++ = static_cast<char>(twoByte[v]);
-                    p += 2;
-                    afterHigh = false;
-                    continue;
-                }
+            if (const unsigned e = twoByteExact(p, end, twoByte)) {
+                *o++ = static_cast<char>(e);
+                p += 2;
+                afterHigh = false;
+                continue;
             }
         } else if (*p < 0x80) {
             *o++ = static_cast<char>(*p++);
             afterHigh = false;
             continue;
-        } else if (Utf8ExtraBytes[p[0]] == 1 && end - p >= 2) {
-            const std::uint32_t v = (std::uint32_t{p[0]} << 6) + p[1] - Utf8LeadOffsets[1];
-            if (v <= 0x83F && (twoByte[v] & 0x100)) {
-                *o++ = static_cast<char>(twoByte[v]);
-                p += 2;
-                afterHigh = false;
-                continue;
-            }
+        } else if (const unsigned e = twoByteExact(p, end, twoByte)) {
+            *o++ = static_cast<char>(e);
+            p += 2;
+            afterHigh = false;
+            continue;
         }
         QUORVEL_GENERAL();
     }
@@ -428,7 +477,8 @@ char* AnsiToUtf8(std::string_view ansi, char* out)
         while (end - p >= 64 && !(load8(p) & kHighBits)) {
             // Runs of ASCII, 64 bytes at a time.
             std::uint64_t any = 0;
-            for (int k = 8; k < 64; k += 8) any |= load8(p + k);
+            for (int k = 8; k < 64; k += 8)
+                any |= load8(p + k);
             if (any & kHighBits) break;
             std::memcpy(o, p, 64);
             o += 64;
@@ -465,7 +515,8 @@ char* AnsiToUtf8(std::string_view ansi, char* out)
     for (; p < end; ++p) {
         const std::uint32_t e = utf8[*p];
         const unsigned n = e >> 24;
-        for (unsigned k = 0; k < n; ++k) o[k] = static_cast<char>(e >> (8 * k));
+        for (unsigned k = 0; k < n; ++k)
+            o[k] = static_cast<char>(e >> (8 * k));
         o += n;
     }
     return o;

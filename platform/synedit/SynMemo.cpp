@@ -491,6 +491,13 @@ TSynMemo::~TSynMemo()
     d = nullptr;
 }
 
+std::string_view TSynMemo::BufferText() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return length > 0 && p ? std::string_view(p, static_cast<std::size_t>(length)) : std::string_view();
+}
+
 bool TSynMemo::Modified() const { return d->forcedModified || SendScintilla(SCI_GETMODIFY) != 0; }
 
 void TSynMemo::SetModified(bool modified)

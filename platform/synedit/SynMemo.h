@@ -113,6 +113,10 @@ public:
     QString Hint() const { return hint_; }
     void SetHint(const QString& hint) { hint_ = hint; }
 
+    // The document's own bytes, read in place: UTF-8 with each CP-1250 byte as
+    // its character, lines ending in LF. Valid until the next edit.
+    std::string_view BufferText() const;
+
     // Set by the user's edits; SetModified(false) marks the current text as saved.
     bool Modified() const;
     void SetModified(bool modified);

@@ -1,5 +1,5 @@
-#include "editor/text/DocumentCodec.h"
 #include "Hex.h"
+#include "editor/text/DocumentCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(EncodeDocument, RowsOfTheWritingTable)
         {{"\xB9"}, ckUtf8, "C4 85 0D 0A"},
         {{"\xB9"}, ckIso88592, "B1 0D 0A"},
         {{"\xB9"}, ckCp1250, "B9 0D 0A"},
-        {{"\xB1"}, ckCp1250, "B9 0D 0A"},  // the plus-minus sign becomes ą
+        {{"\xB1"}, ckCp1250, "B9 0D 0A"}, // the plus-minus sign becomes ą
         {{"\xB1\xB9"}, ckUnknown, "B1 B9 0D 0A"},
         {{"\xA3\xF3\x64\x9F"}, ckUtf8, "C5 81 C3 B3 64 C5 BA 0D 0A"},
         {{}, ckUtf8, ""},
@@ -33,6 +33,29 @@ TEST(EncodeDocument, RowsOfTheWritingTable)
     }
 }
 
+TEST(EncodeDocument, IsoRowCountsWhatItReplacesAndWhere)
+{
+    const std::vector<std::string> lines = {"ok", "\x84x\x94", "\x85", std::string(100000, 'a') + "\x96"};
+    EncodeStats stats;
+    EXPECT_EQ(hex(EncodeDocument(lines, ckIso88592, &stats).substr(0, 17)),
+              "6F 6B 0D 0A 22 78 22 0D 0A 2E 2E 2E 0D 0A 61 61 61");
+    EXPECT_EQ(stats.replaced, 4u);
+    EXPECT_EQ(stats.firstReplacedLine, 1);
+    // Written in chunks, a line longer than a chunk included: the same bytes, the same count.
+    std::string written;
+    EncodeStats chunked;
+    WriteDocument(
+        lines, ckIso88592, [&](std::string_view chunk) { written += chunk; }, &chunked);
+    EXPECT_EQ(written, EncodeDocument(lines, ckIso88592));
+    EXPECT_EQ(chunked.replaced, 4u);
+    EXPECT_EQ(chunked.firstReplacedLine, 1);
+    // The other rows keep everything.
+    EncodeStats none;
+    EncodeDocument(lines, ckUtf8, &none);
+    EXPECT_EQ(none.replaced, 0u);
+    EXPECT_EQ(none.firstReplacedLine, -1);
+}
+
 TEST(DecodeLines, EachWorkingEncoding)
 {
     struct Case {
@@ -40,11 +63,22 @@ TEST(DecodeLines, EachWorkingEncoding)
         int working;
         std::vector<std::string> lines;
     } cases[] = {
-        {{"<meta charset=utf-8>", "\xC5\x81\xC3\xB3\x64\xC5\xBA"}, 0, {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"}},
+        {{"<meta charset=utf-8>", "\xC5\x81\xC3\xB3\x64\xC5\xBA"},
+         0,
+         {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"}},
         {{"\xB1\xB6\xBC"}, 1, {"\xB9\x9C\x9F"}},
-        {{"\xA1", "\xC5\xBC"}, 2, {"\xA5", "\xC5\x9F"}},  // ż read as CP-1250: its second byte is replaced
-        {{"\xEF\xBB\xBF" "a"}, 1, {"\xEF\xBB\xBF" "a"}},
-        {{"\xEF\xBB\xBF" "a"}, 0, {"a"}},
+        {{"\xA1", "\xC5\xBC"}, 2, {"\xA5", "\xC5\x9F"}}, // ż read as CP-1250: its second byte is replaced
+        {{"\xEF\xBB\xBF"
+          "a"},
+         1,
+         {"\xEF\x9D\xBF"
+          "a"}},                                 // ISO-8859-2 ť is BB
+        {{"\xB9\xBE\xA9"}, 1, {"\x9A\x9E\x8A"}}, // š ž Š
+        {{"\xB9\xBE\xA9"}, 2, {"\xB9\xBE\xA9"}}, // the CP-1250 road: only the six
+        {{"\xEF\xBB\xBF"
+          "a"},
+         0,
+         {"a"}},
         {{}, 0, {}},
         {{"", ""}, 2, {"", ""}},
     };

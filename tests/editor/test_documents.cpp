@@ -1,8 +1,8 @@
 // Decoding, reopening, writing, saving and closing documents, driven through
 // the main window's commands; files are checked byte for byte.
 #include "Charset.h"
-#include "EditorFixture.h"
 #include "Hex.h"
+#include "EditorFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,13 +11,16 @@
 #include <QMouseEvent>
 #include <QTabBar>
 
+#include "platform/win/CodePage.h"
+
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 
-namespace
-{
+namespace {
 
 using Lines = std::vector<std::string>;
+
 
 Lines lines(TForm1& f) { return f.ActiveMemo()->Lines().ToVector(); }
 
@@ -39,11 +42,10 @@ void type(TForm1& f, const char* text) { f.ActiveMemo()->SetSelText(text); }
 
 const QString kQuestion = QStringLiteral("Dokument \"%1\" został zmodyfikowany.\rCzy chcesz go zapisać?");
 
-} // namespace
+}  // namespace
 
-class DocumentsTest : public EditorTest
-{
-  protected:
+class DocumentsTest : public EditorTest {
+protected:
     TForm1& open(const QString& name, const QByteArray& bytes)
     {
         TForm1& f = form ? *form : makeForm();
@@ -68,24 +70,21 @@ TEST_F(DocumentsTest, DecodingAfterALoad)
         const char* name;
         int working;
     } cases[] = {
-        {"<meta charset=utf-8>\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA",
-         {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"},
-         "UTF-8",
-         0},
+        {"<meta charset=utf-8>\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA", {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"}, "UTF-8", 0},
         {"charset=iso-8859-2\r\n\xB1\xB6\xBC\r\n", {"charset=iso-8859-2", "\xB9\x9C\x9F"}, "ISO-8859-2", 1},
         {"plain\n\xA1\n", {"plain", "\xA5"}, "Nieznany", 2},
-        // A quoted charset matches nothing: read as CP-1250, only the six codes change.
-        {"<meta charset=\"utf-8\">\r\n\xC5\xBC", {"<meta charset=\"utf-8\">", "\xC5\x9F"}, "Nieznany", 2},
+        // Today's declaration forms.
+        {"<meta charset=\"utf-8\">\r\n\xC5\xBC", {"<meta charset=\"utf-8\">", "\xBF"}, "UTF-8", 0},
+        {"@charset 'iso-8859-2';\r\n\xB9", {"@charset 'iso-8859-2';", "\x9A"}, "ISO-8859-2", 1},
+        // A comment that mentions charset first hides the declaration.
+        {"<!-- charset -->\r\n<meta charset=utf-8>\r\n\xB1",
+         {"<!-- charset -->", "<meta charset=utf-8>", "\xB9"},
+         "Nieznany",
+         2},
         {"", {}, "Nieznany", 2},
         // A byte-order mark read as text: dropped on the UTF-8 road, kept as bytes on the others.
         {"\xEF\xBB\xBF<meta charset=utf-8>\r\n", {"<meta charset=utf-8>"}, "UTF-8", 0},
-        {"\xEF\xBB\xBF"
-         "charset=windows-1250\r\n\xB1",
-         {"\xEF\xBB\xBF"
-          "charset=windows-1250",
-          "\xB9"},
-         "CP-1250",
-         2},
+        {"\xEF\xBB\xBF" "charset=windows-1250\r\n\xB1", {"\xEF\xBB\xBF" "charset=windows-1250", "\xB9"}, "CP-1250", 2},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -124,7 +123,7 @@ TEST_F(DocumentsTest, WorkingEncodingFollowsTheActiveDocument)
 
 TEST_F(DocumentsTest, ReopenUnderAnotherEncoding)
 {
-    TForm1& f = open("a.htm", "<meta charset=utf-8>\r\n\xC5\xBC\xB1\r\n");
+    TForm1& f = open("a.htm", "<meta charset=utf-8>\r\n\xC5\xBC\xC2\xB1\r\n");
     open("b.htm", "other\r\n");
     f.show();
     clickTab(f, 0);
@@ -132,7 +131,7 @@ TEST_F(DocumentsTest, ReopenUnderAnotherEncoding)
 
     f.Run(&TForm1::SubmnuISOClick);
     // Decoded byte by byte, no detection.
-    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xC5\x9F\xB9"}));
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xC5\x9F\xC2\xB9"}));
     EXPECT_EQ(f.ActiveTab()->Hint(), "ISO-8859-2");
     EXPECT_EQ(f.Bar->PanelText(2), "ISO-8859-2");
     EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
@@ -148,7 +147,7 @@ TEST_F(DocumentsTest, ReopenUnderAnotherEncoding)
     clickTab(f, 0);
     EXPECT_EQ(f.ActiveTab()->Hint(), "ISO-8859-2");
     EXPECT_EQ(f.Bar->PanelText(2), "ISO-8859-2");
-    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xC5\x9F\xB9"}));
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xC5\x9F\xC2\xB9"}));
     EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
     EXPECT_TRUE(f.SubmnuISO->isChecked());
 }
@@ -200,7 +199,7 @@ TEST_F(DocumentsTest, ReopeningAModifiedDocumentAsksFirst)
     f.Run(&TForm1::SubmnuWinClick);
     EXPECT_EQ(lines(f), (Lines{"charset=utf-8", "\xC4\x85"}));
     EXPECT_EQ(f.ComboBox1->currentIndex(), 2);
-    EXPECT_TRUE(f.ActiveMemo()->Modified()); // the mark stays as it was
+    EXPECT_TRUE(f.ActiveMemo()->Modified());  // the mark stays as it was
     EXPECT_TRUE(f.SubmnuWin->isChecked());
 }
 
@@ -213,9 +212,10 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
     } cases[] = {
         {{"\xB9"}, 0, "C4 85 0D 0A"},
         {{"\xB9"}, 1, "B1 0D 0A"},
+        {{"\x9A\x8A\x9E\x8E\x9D\x8D\xBE\xBC"}, 1, "B9 A9 BE AE BB AB B5 A5 0D 0A"}, // š Š ž Ž ť Ť ľ Ľ
         {{"\xB9"}, 2, "B9 0D 0A"},
         {{"\xB1"}, 2, "B9 0D 0A"},
-        {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"}, // none: the control's own write, CR LF
+        {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"},  // none: the control's own write, CR LF
         {{}, 0, ""},
         {{}, -1, ""},
         {{""}, 1, "0D 0A"},
@@ -229,7 +229,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         const QString path = dir.filePath(QStringLiteral("w%1.htm").arg(n++));
         dialogs.file([path](const ui::FileDialogRequest& r) {
             EXPECT_TRUE(r.save);
-            EXPECT_TRUE(r.confirmOverwrite); // an existing file is replaced only after asking
+            EXPECT_TRUE(r.confirmOverwrite);  // an existing file is replaced only after asking
             return std::optional<QString>(path);
         });
         f.Run(&TForm1::mnuZapisJakoClick);
@@ -237,7 +237,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         EXPECT_EQ(f.ActiveTab()->Caption(), QFileInfo(path).fileName());
         EXPECT_EQ(f.Bar->PanelText(3), path);
         EXPECT_EQ(f.ActiveMemo()->Hint(), path);
-        EXPECT_EQ(f.ActiveTab()->Hint(), ""); // the encoding name is not changed
+        EXPECT_EQ(f.ActiveTab()->Hint(), "");  // the encoding name is not changed
         EXPECT_FALSE(f.ActiveMemo()->Modified());
     }
 }
@@ -338,7 +338,7 @@ TEST_F(DocumentsTest, CloseAllWritesEachDocumentInItsOwnEncoding)
     type(f, "x");
     f.PC->SetActivePage(f.PC->Pages(0));
     type(f, "y");
-    f.setWorkingEncoding(2); // the working encoding is neither's
+    f.setWorkingEncoding(2);  // the working encoding is neither's
     expectQuestion("u.htm", ui::Button::Yes);
     expectQuestion("i.htm", ui::Button::Yes);
     f.Run(&TForm1::mnuZamykaAllClick);
@@ -380,8 +380,7 @@ TEST_F(DocumentsTest, AFailedWriteLeavesTheOldFileAndTheDocumentModified)
     open("big.htm", "old\r\n");
     f.ActiveMemo()->Lines().Assign(Lines(2000, std::string(60, 'z')));
     type(f, "x");
-    struct rlimit before {
-    };
+    struct rlimit before {};
     getrlimit(RLIMIT_FSIZE, &before);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = before;
@@ -404,8 +403,8 @@ TEST_F(DocumentsTest, AFailedWriteLeavesTheOldFileAndTheDocumentModified)
     f.Run(&TForm1::mnuZapisClick);
     EXPECT_EQ(read(dir.filePath("perm.htm")), "xold\r\n");
     EXPECT_EQ(QFile::permissions(dir.filePath("perm.htm")),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                  QFileDevice::ReadUser | QFileDevice::WriteUser);
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
 }
 
 TEST_F(DocumentsTest, ReplacedCharactersAreReportedOnceAfterTheLoadAndTheReopen)
@@ -425,6 +424,213 @@ TEST_F(DocumentsTest, ReplacedCharactersAreReportedOnceAfterTheLoadAndTheReopen)
     open("bom.htm", "\xEF\xBB\xBF<meta charset=utf-8>\r\n\xC4\x85\r\n");
     f.Run(&TForm1::mnuZapisClick);
     EXPECT_EQ(hex(read(dir.filePath("bom.htm"))), hex("<meta charset=utf-8>\r\n\xC4\x85\r\n"));
+}
+
+namespace
+{
+
+// Random text of `n` characters, each one CP-1250 has (no controls but tab).
+std::u16string cp1250Text(std::mt19937& rng, int n)
+{
+    std::uniform_int_distribution<int> byte(0x20, 0xFF), kind(0, 3);
+    std::u16string out;
+    while (static_cast<int>(out.size()) < n) {
+        const int b = kind(rng) ? byte(rng) : 'a' + static_cast<int>(out.size()) % 26;
+        if (b == 0x7F) continue;
+        out.push_back(win::cp1250ToUnicode(static_cast<unsigned char>(b)));
+    }
+    return out;
+}
+
+} // namespace
+
+// Open and an unchanged save give the file back, whatever form its UTF-8
+// declaration takes, or none; only the line ends become CR LF.
+TEST_F(DocumentsTest, Utf8FilesComeBackByteIdentical)
+{
+    const char* declarations[] = {
+        "<meta charset=\"utf-8\">",
+        "<meta charset='UTF-8' />",
+        "<meta charset = utf-8>",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">",
+        "<META HTTP-EQUIV=Content-Type CONTENT=\"text/html; charset=UTF-8\">",
+        "@charset \"UTF-8\";",
+        "# -*- coding: utf-8 -*- (no charset word)",
+        nullptr,
+    };
+    std::mt19937 rng(1250);
+    int n = 0;
+    for (const char* declaration : declarations) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(declaration ? declaration : "none");
+            QByteArray file, expected;
+            if (declaration) {
+                file += QByteArray(declaration) + "\n";
+                expected += QByteArray(declaration) + "\r\n";
+            }
+            // Fixed lines with the characters that the old roads damaged, then random ones.
+            for (const char* fixed : {"\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE2\x82\xAC \xE2\x80\x9E"
+                                      "a\xE2\x80\x9D",
+                                      "cena 5 \xE2\x82\xAC</p>"}) {
+                file += QByteArray(fixed) + "\n";
+                expected += QByteArray(fixed) + "\r\n";
+            }
+            for (int l = 0; l < 6; ++l) {
+                const QByteArray line = QString::fromStdU16String(cp1250Text(rng, 1 + l * 13)).toUtf8();
+                file += line + (l % 2 ? "\r\n" : "\n");
+                expected += line + "\r\n";
+            }
+            const QString name = QStringLiteral("u%1.htm").arg(n++);
+            TForm1& f = makeForm();
+            f.OpenDocumentTab(name, write(name, file));
+            EXPECT_EQ(f.ActiveTab()->Hint(), "UTF-8");
+            f.Run(&TForm1::mnuZapisClick);
+            ASSERT_EQ(hex(read(dir.filePath(name))), hex(expected));
+        }
+    }
+}
+
+// The same for ISO-8859-2 files of characters CP-1250 has too: every byte but
+// the C1 controls.
+TEST_F(DocumentsTest, IsoFilesComeBackByteIdentical)
+{
+    std::mt19937 rng(88592);
+    std::uniform_int_distribution<int> byte(0x20, 0xFF);
+    for (const char* declaration : {"<meta charset=\"iso-8859-2\">",
+                                    "<meta http-equiv=Content-Type "
+                                    "content=\"text/html; charset=ISO-8859-2\">",
+                                    "@charset 'iso-8859-2';"}) {
+        SCOPED_TRACE(declaration);
+        QByteArray file = QByteArray(declaration) + "\r\n";
+        // Every letter and sign at least once, then random text.
+        for (int b = 0xA0; b < 0x100; ++b)
+            file += static_cast<char>(b);
+        file += "\r\n";
+        for (int l = 0; l < 8; ++l) {
+            for (int i = 0; i < 40; ++i) {
+                const int b = byte(rng);
+                if (b != 0x7F && (b < 0x80 || b >= 0xA0)) file += static_cast<char>(b);
+            }
+            file += "\r\n";
+        }
+        TForm1& f = makeForm();
+        f.OpenDocumentTab("iso.htm", write("iso.htm", file));
+        EXPECT_EQ(f.ActiveTab()->Hint(), "ISO-8859-2");
+        f.Run(&TForm1::mnuZapisClick);
+        ASSERT_EQ(hex(read(dir.filePath("iso.htm"))), hex(file));
+    }
+}
+
+TEST_F(DocumentsTest, IsoLettersBeyondTheSixAreShownAndWrittenAsThemselves)
+{
+    // š ž ť Ľ ľ Š Ž Ť in ISO-8859-2, then ą ś ź for the six.
+    TForm1& f =
+        open("sk.htm", "<meta charset=iso-8859-2>\r\n\xB9\xBE\xBB\xA5\xB5\xA9\xAE\xAB \xB1\xB6\xBC\r\n");
+    EXPECT_EQ(hex(lines(f)[1]), hex("\x9A\x9E\x9D\xBC\xBE\x8A\x8E\x8D \xB9\x9C\x9F"));
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("sk.htm"))),
+              hex("<meta charset=iso-8859-2>\r\n\xB9\xBE\xBB\xA5\xB5\xA9\xAE\xAB \xB1\xB6\xBC\r\n"));
+}
+
+TEST_F(DocumentsTest, UndeclaredUtf8IsReadAsUtf8AndOtherTextsKeepTheirRoad)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* name;
+        int working;
+        Lines lines;
+    } cases[] = {
+        {"a style sheet",
+         "a::after { content: \"\xC5\xBC\xC3\xB3\xC5\x82w \xE2\x80\x93 \xE2\x82\xAC\"; }\n",
+         "UTF-8",
+         0,
+         {"a::after { content: \"\xBF\xF3\xB3w \x96 \x80\"; }"}},
+        {"a script",
+         "// za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\nvar s = 'g\xC4\x99\xC5\x9Bl\xC4\x85';\r\n",
+         "UTF-8",
+         0,
+         {"// za\xBF\xF3\xB3\xE6", "var s = 'g\xEA\x9Cl\xB9';"}},
+        {"ISO-8859-2 Polish prose",
+         "Za\xBF\xF3\xB3\xE6 g\xEA\xB6l\xB1 ja\xBC\xF1. \xA3\xF3\x64\xBC i \xA6wi\xEAtokrzyskie.\n",
+         "Nieznany",
+         2,
+         {"Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. \xA3\xF3\x64\x9F i \x8Cwi\xEAtokrzyskie."}},
+        {"CP-1250 Polish prose",
+         "\xAF\xF3\xB3ta \xBF\xF3\xB3w, \x9Cwi\xEAty \x9F"
+         "d\x9F"
+         "b\xB3o.\n",
+         "Nieznany",
+         2,
+         {"\xAF\xF3\xB3ta \xBF\xF3\xB3w, \x9Cwi\xEAty \x9F"
+          "d\x9F"
+          "b\xB3o."}},
+        {"ASCII only", "plain text\n", "Nieznany", 2, {"plain text"}},
+        {"ASCII after a byte-order mark", "\xEF\xBB\xBFplain\n", "Nieznany", 2, {"\xEF\xBB\xBFplain"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm1& f = makeForm();
+        const QString name = QStringLiteral("x%1.css").arg(n++);
+        f.OpenDocumentTab(name, write(name, c.file));
+        EXPECT_EQ(f.ActiveTab()->Hint(), c.name);
+        EXPECT_EQ(f.Bar->PanelText(2), c.name);
+        EXPECT_EQ(f.ComboBox1->currentIndex(), c.working);
+        EXPECT_EQ(lines(f), c.lines);
+    }
+}
+
+TEST_F(DocumentsTest, BrokenUtf8KeepsTheMarkupAndTheLines)
+{
+    dialogs.box([](const ui::MessageBoxRequest& r) {
+        EXPECT_TRUE(r.text.contains(QStringLiteral("zastąpiono 5 znaków, których"))) << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 2."))) << r.text.toStdString();
+        return ui::Button::Ok;
+    });
+    TForm1& f = open("broken.htm", "<meta charset=utf-8>\r\n<p>cena 5 \xE2\x82</p> \xC3"
+                                   "A\r\n"
+                                   "a\xC0\x8A"
+                                   "b \xC0\xAF \xED\xA0\x80\r\nend\r\n");
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "<p>cena 5 ?</p> ?A", "a?b ? ?", "end"}));
+}
+
+TEST_F(DocumentsTest, WarningsCountInPolish)
+{
+    struct Case {
+        QByteArray line;
+        const char* text;
+    } cases[] = {
+        // A byte-order mark inside a line is lost on the next save: it counts.
+        {"a\xEF\xBB\xBF"
+         "b",
+         "zastąpiono 1 znak, którego nie ma w kodowaniu CP-1250"},
+        {"\xD0\xB6\xEF\xBB\xBF", "zastąpiono 2 znaki, których nie ma"},
+        {"\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6", "zastąpiono 5 znaków, których nie ma"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        dialogs.box([&c](const ui::MessageBoxRequest& r) {
+            EXPECT_TRUE(r.text.contains(QString::fromUtf8(c.text))) << r.text.toStdString();
+            return ui::Button::Ok;
+        });
+        const QString name = QStringLiteral("w%1.htm").arg(n++);
+        TForm1& f = makeForm();
+        f.OpenDocumentTab(name, write(name, "<meta charset=utf-8>\r\n" + c.line + "\r\n"));
+    }
+    // Writing in ISO-8859-2 says the same of what ISO-8859-2 lacks.
+    dialogs.box([](const ui::MessageBoxRequest& r) {
+        EXPECT_TRUE(
+            r.text.contains(QStringLiteral("Podczas zapisu w ISO-8859-2 zastąpiono 1 znak, którego nie ma w "
+                                           "kodowaniu ISO-8859-2")))
+            << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 2."))) << r.text.toStdString();
+        return ui::Button::Ok;
+    });
+    TForm1& f = open("iso.htm", "<meta charset=iso-8859-2>\r\n\xB1\r\n");
+    f.ActiveMemo()->Lines().Put(1, "\xB9\x85");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("iso.htm"))), hex("<meta charset=iso-8859-2>\r\n\xB1...\r\n"));
 }
 
 // The document's encoding state through the window: a name the user chose

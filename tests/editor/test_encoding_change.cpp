@@ -71,27 +71,48 @@ TEST(MetaLine, EachIsDetectedAgainUnderItsOwnName)
     EXPECT_EQ(MetaLine(ckUnknown), "");
 }
 
-TEST(MetaLine, PlaceIsTheDeclarationElseTheFourthLineOrTheEnd)
+TEST(MetaLine, OnlyTheMetaDeclarationIsFoundAndRewritten)
 {
     const struct {
+        const char* what;
         Lines lines;
-        int index;
-        bool replace;
+        std::optional<int> line;
+        std::string rewritten; // that line after the rewrite to UTF-8
     } cases[] = {
-        {{"a", "b", "c", "d", "e", "<meta charset=iso-8859-2>", "g"}, 5, true},
-        {{"<META CHARSET=UTF-8>", "b", "c", "d"}, 0, true},
-        // The first line that mentions a charset is the declaration, as the detection reads it.
-        {{"a", "<!-- charset below -->", "charset=utf-8"}, 1, true},
-        {numbered(10), 3, false},
-        {numbered(3), 3, false},
-        {numbered(2), 2, false},
-        {{}, 0, false},
+        {"a minified page on one line",
+         {"<html><head><meta charset=\"iso-8859-2\"><title>T</title></head><body>\xB1</body></html>"},
+         0,
+         "<html><head>" + kUtf8Meta + "<title>T</title></head><body>\xB1</body></html>"},
+        {"sharing its line with a link",
+         {"<html>", "<head>",
+          "  <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1250\"> <link rel=x>"},
+         2,
+         "  " + kUtf8Meta + " <link rel=x>"},
+        {"a comment mentions charset first",
+         {"<!-- charset: see below -->", "<meta charset='iso-8859-2'>"},
+         1,
+         kUtf8Meta},
+        {"a style sheet's rule is no meta declaration", {"@charset \"UTF-8\";", "body{}"}, std::nullopt, ""},
+        {"a meta element of an unknown encoding", {"<meta charset=koi8-r>"}, std::nullopt, ""},
+        {"no declaration", numbered(5), std::nullopt, ""},
     };
     for (const auto& c : cases) {
-        const auto place = encodingchange::PlaceMetaLine(c.lines);
-        EXPECT_EQ(place.index, c.index) << c.lines.size();
-        EXPECT_EQ(place.replace, c.replace) << c.lines.size();
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(encodingchange::FindMetaDeclarationLine(c.lines), c.line);
+        std::string text;
+        for (const auto& l : c.lines)
+            text += l + "\n";
+        EXPECT_EQ(encodingchange::FindMetaDeclarationLine(text), c.line);
+        if (c.line)
+            EXPECT_EQ(encodingchange::RewriteDeclaration(c.lines[*c.line], ckUtf8), c.rewritten);
+        else
+            for (const auto& l : c.lines)
+                EXPECT_EQ(encodingchange::RewriteDeclaration(l, ckUtf8), l);
     }
+    EXPECT_EQ(encodingchange::NewMetaLineIndex(10), 3);
+    EXPECT_EQ(encodingchange::NewMetaLineIndex(3), 3);
+    EXPECT_EQ(encodingchange::NewMetaLineIndex(2), 2);
+    EXPECT_EQ(encodingchange::NewMetaLineIndex(0), 0);
 }
 
 TEST(MetaLine, TargetIsAnItemNamedExactly)
@@ -251,7 +272,7 @@ TEST_F(EncodingChangeTest, AShortDocumentWithoutADeclarationGetsTheMetaLineAtIts
 
 TEST_F(EncodingChangeTest, ADeclarationMovedByEditsIsStillTheLineReplaced)
 {
-    open(QStringLiteral("doc.htm"), crlf({"a", "b", "charset=iso-8859-2", "c"}));
+    open(QStringLiteral("doc.htm"), crlf({"a", "b", "<meta charset=iso-8859-2>", "c"}));
     ASSERT_EQ(form->Label3->text(), QStringLiteral("2"));
     form->ActiveMemo()->Lines().Insert(0, "new first line");
     convert(0, true);
@@ -259,9 +280,76 @@ TEST_F(EncodingChangeTest, ADeclarationMovedByEditsIsStillTheLineReplaced)
     EXPECT_EQ(form->Label3->text(), QStringLiteral("3"));
 }
 
+TEST_F(EncodingChangeTest, OnlyTheDeclarationIsRewritten)
+{
+    const struct {
+        const char* what;
+        Lines file;
+        bool ticked; // as the dialog opens
+        Lines after; // the document after OK with the box ticked, target UTF-8
+    } cases[] = {
+        {"a one-line minified page",
+         {"<html><head><meta "
+          "charset=\"windows-1250\"><title>\xB9</title></head><body><p>x</p></body></html>"},
+         true,
+         {"<html><head>" + kUtf8Meta + "<title>\xB9</title></head><body><p>x</p></body></html>"}},
+        {"the declaration shares its line with the title",
+         {"<html>", "<head><meta charset=iso-8859-2><title>T</title><link rel=a href=b>", "</head>"},
+         true,
+         {"<html>", "<head>" + kUtf8Meta + "<title>T</title><link rel=a href=b>", "</head>"}},
+        {"a comment mentions charset before the declaration",
+         {"<!-- charset below -->", "<html>", "<meta charset=\"windows-1250\">", "</html>"},
+         true,
+         {"<!-- charset below -->", "<html>", kUtf8Meta, "</html>"}},
+        {"a style sheet's rule stays; the meta line goes in as the fourth line",
+         {"@charset \"windows-1250\";", "a{}", "b{}", "c{}"},
+         false,
+         {"@charset \"windows-1250\";", "a{}", "b{}", kUtf8Meta, "c{}"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        open(QStringLiteral("doc.htm"), crlf(c.file));
+        TFPrzekoduj& d = show();
+        EXPECT_EQ(d.CheckZmiane_Charsetu->isChecked(), c.ticked);
+        d.CheckZmiane_Charsetu->setChecked(true);
+        d.ComboBox2->setCurrentIndex(0);
+        d.btnOK->click();
+        EXPECT_EQ(lines(), c.after);
+        Lines written = c.after;
+        for (auto& l : written)
+            for (std::size_t at; (at = l.find('\xB9')) != std::string::npos;)
+                l.replace(at, 1, "\xC4\x85");
+        EXPECT_EQ(hex(read(dir.filePath("doc.htm"))), hex(crlf(written)));
+        EXPECT_EQ(tabName(), QStringLiteral("UTF-8"));
+    }
+}
+
+TEST_F(EncodingChangeTest, ConvertingToIsoReportsWhatIsoLacks)
+{
+    open(QStringLiteral("doc.htm"), crlf({"<meta charset=windows-1250>", "ok",
+                                          "\x84"
+                                          "cytat\x94 \x96 5 \x80\x85",
+                                          "\xB9"}));
+    dialogs.box([](const ui::MessageBoxRequest& r) {
+        EXPECT_EQ(r.caption, "Warning");
+        EXPECT_TRUE(
+            r.text.contains(QStringLiteral("zastąpiono 5 znaków, których nie ma w kodowaniu ISO-8859-2")))
+            << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 3."))) << r.text.toStdString();
+        return ui::Button::Ok;
+    });
+    convert(1);
+    EXPECT_EQ(hex(read(dir.filePath("doc.htm"))),
+              hex(crlf({kIsoMeta, "ok", "\"cytat\" - 5 EUR...", "\xB1"})));
+    // The document itself keeps what it holds.
+    EXPECT_EQ(lines()[2], "\x84"
+                          "cytat\x94 \x96 5 \x80\x85");
+}
+
 TEST_F(EncodingChangeTest, OkWithoutTouchingTheListConvertsToUtf8)
 {
-    open(QStringLiteral("doc.htm"), crlf({"charset=windows-1250", "\xB9"}));
+    open(QStringLiteral("doc.htm"), crlf({"<meta charset=windows-1250>", "\xB9"}));
     TFPrzekoduj& d = show();
     d.ComboBox2->setCurrentIndex(2);
     d.btnAnuluj->click();
@@ -311,8 +399,8 @@ TEST_F(EncodingChangeTest, CancelledOrUnnamedTargetsLeaveLaterSavesAlone)
 
 TEST_F(EncodingChangeTest, OkActsOnTheDocumentActiveNow)
 {
-    open(QStringLiteral("one.htm"), crlf({"charset=iso-8859-2", "\xB1"}));
-    open(QStringLiteral("two.htm"), crlf({"charset=windows-1250", "\xB9"}));
+    open(QStringLiteral("one.htm"), crlf({"<meta charset=iso-8859-2>", "\xB1"}));
+    open(QStringLiteral("two.htm"), crlf({"<meta charset=windows-1250>", "\xB9"}));
     clickTab(*form, 0);
     TFPrzekoduj& d = show();
     EXPECT_EQ(d.ComboBox1->text(), QStringLiteral("ISO-8859-2"));
@@ -321,7 +409,7 @@ TEST_F(EncodingChangeTest, OkActsOnTheDocumentActiveNow)
     d.ComboBox2->setCurrentIndex(0);
     d.btnOK->click();
     EXPECT_EQ(hex(read(dir.filePath("two.htm"))), hex(crlf({kUtf8Meta, "\xC4\x85"})));
-    EXPECT_EQ(read(dir.filePath("one.htm")), crlf({"charset=iso-8859-2", "\xB1"}));
+    EXPECT_EQ(read(dir.filePath("one.htm")), crlf({"<meta charset=iso-8859-2>", "\xB1"}));
     EXPECT_EQ(d.ComboBox1->text(), QStringLiteral("ISO-8859-2"));
 }
 
@@ -402,7 +490,7 @@ TEST_F(EncodingChangeTest, TheBoxFollowsTheDocumentActiveWhenShownAndAtOk)
     // closed: the dialog opens on the style sheet with its box cleared.
     const Lines css = {"body { }", "p { }", "h1 { }", "h2 { }"};
     open(QStringLiteral("style.css"), crlf(css));
-    open(QStringLiteral("a.html"), crlf({"<html>", "<head>", "<title>t</title>", "charset=iso-8859-2"}));
+    open(QStringLiteral("a.html"), crlf({"<html>", "<head>", "<title>t</title>", "<meta charset=iso-8859-2>"}));
     form->Run(&TForm1::mnuZamknijClick);
     TFPrzekoduj& d = show();
     EXPECT_FALSE(d.CheckZmiane_Charsetu->isChecked());
@@ -412,7 +500,7 @@ TEST_F(EncodingChangeTest, TheBoxFollowsTheDocumentActiveWhenShownAndAtOk)
 
     // Ticked for a page, then the style sheet made active: OK converts the
     // style sheet without a meta line.
-    open(QStringLiteral("b.html"), crlf({"<html>", "<head>", "charset=iso-8859-2", "\xB1"}));
+    open(QStringLiteral("b.html"), crlf({"<html>", "<head>", "<meta charset=iso-8859-2>", "\xB1"}));
     TFPrzekoduj& again = show();
     EXPECT_TRUE(again.CheckZmiane_Charsetu->isChecked());
     clickTab(*form, 0);

@@ -340,7 +340,8 @@ TEST_F(EditorTest, CharsetDetection)
         {"x\ncharset=koi8-r\n", "Nieznany", "1"},
         {"charset=utf-8 charset=windows-1250\n", "UTF-8", "0"},
         {"<!-- the charset comes below -->\ncharset=utf-8\n", "Nieznany", "0"},
-        {"<meta charset=\"utf-8\">\n", "Nieznany", "0"},
+        {"<meta charset=\"utf-8\">\n", "UTF-8", "0"},
+        {"body{}\n@charset \"UTF-8\";\n", "UTF-8", "1"},
         {"no declaration\n", "Nieznany", "00"},
         {"", "Nieznany", "00"},
     };
@@ -360,6 +361,30 @@ TEST_F(EditorTest, CharsetLineKeepsNonAsciiCapitals)
     TForm1& f = makeForm();
     f.OpenDocumentTab("d.htm", path);
     EXPECT_EQ(f.Label2->text(), QString::fromLatin1("<meta charset=windows-1250 \xA5>"));
+}
+
+// The detection on a tab switch reads the editor's own buffer, where non-ASCII
+// characters take more bytes than in the 8-bit lines; the line and its text
+// are those of the lines.
+TEST_F(EditorTest, DetectionOnTheBufferFindsTheLineOfTheLines)
+{
+    TForm1& f = makeForm();
+    f.show();
+    f.OpenDocumentTab("a.htm", write("a.htm", "plain\r\n"));
+    f.mnuNowy1Click(nullptr);
+    f.ActiveMemo()->Lines().Assign(
+        {"\xB9\x9C\xA5\xA3\xBF", "\xA5\xA5 Charset \xA3", "\xB9 <META CHARSET=ISO-8859-2 \xA5>"});
+    f.btnWykryjClick(nullptr);
+    EXPECT_EQ(f.Label3->text(), "1");
+    EXPECT_EQ(f.Label2->text(), QString::fromLatin1("\xA5\xA5 charset \xA3"));
+    EXPECT_EQ(f.ActiveTab()->Hint(), "Nieznany");
+    f.ActiveMemo()->Lines().Delete(1);
+    f.PC->SetActivePage(f.PC->Pages(0));
+    f.PC->SetActivePage(f.PC->Pages(1));
+    f.btnWykryjClick(nullptr);
+    EXPECT_EQ(f.Label3->text(), "1");
+    EXPECT_EQ(f.Label2->text(), QString::fromLatin1("\xB9 <meta charset=iso-8859-2 \xA5>"));
+    EXPECT_EQ(f.ActiveTab()->Hint(), "ISO-8859-2");
 }
 
 TEST_F(EditorTest, DetectionKeepsANameAlreadySet)

@@ -1,46 +1,33 @@
-#include "editor/text/Unicode.h"
 #include "Hex.h"
+#include "editor/text/Unicode.h"
 
 #include "platform/win/CodePage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
-namespace {
+namespace
+{
 
 std::string bytes(std::initializer_list<int> list)
 {
     std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
+    for (int b : list)
+        s.push_back(static_cast<char>(b));
     return s;
 }
 
 std::u16string units(std::initializer_list<int> list)
 {
     std::u16string s;
-    for (int u : list) s.push_back(static_cast<char16_t>(u));
+    for (int u : list)
+        s.push_back(static_cast<char16_t>(u));
     return s;
 }
 
-
-}  // namespace
-
-TEST(Utf8Tables, ClassesOffsetsAndMarks)
-{
-    struct Range {
-        int from, to, extra;
-    } ranges[] = {{0x00, 0xBF, 0}, {0xC0, 0xDF, 1}, {0xE0, 0xEF, 2}, {0xF0, 0xF7, 3}, {0xF8, 0xFB, 4}, {0xFC, 0xFF, 5}};
-    for (const auto& r : ranges)
-        for (int b = r.from; b <= r.to; ++b) EXPECT_EQ(Utf8ExtraBytes[b], r.extra) << b;
-    // Each offset is what the markers of a sequence of its length add up to.
-    for (int extra = 0; extra < 6; ++extra) {
-        std::uint32_t sum = Utf8LeadMarks[extra + 1];
-        for (int i = 0; i < extra; ++i) sum = (sum << 6) + 0x80;
-        EXPECT_EQ(Utf8LeadOffsets[extra], sum) << extra;
-    }
-    EXPECT_EQ(Utf8LeadMarks, (std::array<std::uint8_t, 7>{0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC}));
-}
+} // namespace
 
 TEST(WideTextToUtf8, EncodesEachUnitByItself)
 {
@@ -59,10 +46,11 @@ TEST(WideTextToUtf8, EncodesEachUnitByItself)
         {u"Łódź", bytes({0xC5, 0x81, 0xC3, 0xB3, 0x64, 0xC5, 0xBA})},
         {u"abcdefgh\u0105ijk", "abcdefgh" + bytes({0xC4, 0x85}) + "ijk"},
     };
-    for (const auto& c : cases) EXPECT_EQ(hex(WideTextToUtf8(c.in)), hex(c.out));
+    for (const auto& c : cases)
+        EXPECT_EQ(hex(WideTextToUtf8(c.in)), hex(c.out));
 }
 
-TEST(Utf8ToWideText, ClassicSchemeWithoutValidation)
+TEST(Utf8ToWideText, WellFormedInput)
 {
     struct Case {
         std::string in;
@@ -72,17 +60,45 @@ TEST(Utf8ToWideText, ClassicSchemeWithoutValidation)
         {bytes({0xC5, 0x81, 0xC3, 0xB3, 0x64, 0xC5, 0xBA}), u"Łódź"},
         {bytes({0xE2, 0x82, 0xAC}), u"€"},
         {bytes({0xF0, 0x9F, 0x98, 0x80}), units({0xD83D, 0xDE00})},
-        {bytes({0xC3, 0x41}), units({0x81})},  // the 41 is part of the sequence
-        {bytes({0x80}), units({0x80})},
-        {bytes({0xC0, 0x80}), units({0x0000})},
-        {bytes({0xED, 0xA0, 0x80}), units({0xD800})},
         {bytes({0xEF, 0xBB, 0xBF, 0x41}), units({0xFEFF, 0x41})},
-        {bytes({0xF4, 0x90, 0x80, 0x80}), units({0xFFFD})},
-        {bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), units({0xFFFD})},
-        {bytes({0xFE, 0x80, 0x80, 0x80, 0x80, 0x80}), units({0xFFFD})},
-        {bytes({0xEF, 0xFF, 0xFF}), units({0xD804, 0xDC3F})},  // three bytes above U+FFFF
+        {bytes({0x7F, 0xC2, 0x80, 0xDF, 0xBF, 0xE0, 0xA0, 0x80}), units({0x7F, 0x80, 0x7FF, 0x800})},
+        {bytes({0xED, 0x9F, 0xBF, 0xEE, 0x80, 0x80, 0xEF, 0xBF, 0xBF}), units({0xD7FF, 0xE000, 0xFFFF})},
+        {bytes({0xF0, 0x90, 0x80, 0x80, 0xF4, 0x8F, 0xBF, 0xBF}), units({0xD800, 0xDC00, 0xDBFF, 0xDFFF})},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8ToWideText(c.in), c.out) << hex(c.in);
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToWideText(c.in), c.out) << hex(c.in);
+}
+
+// Each maximal ill-formed part is one U+FFFD; what follows it is read as if
+// the part were not there.
+TEST(Utf8ToWideText, EachIllFormedPartIsOneReplacement)
+{
+    struct Case {
+        const char* what;
+        std::string in;
+        std::u16string out;
+    } cases[] = {
+        {"cut short by markup", "cena 5 " + bytes({0xE2, 0x82}) + "</p>", u"cena 5 \uFFFD</p>"},
+        {"lead before ASCII", bytes({0xC3, 0x41}), u"\uFFFDA"},
+        {"lead before a line feed", bytes({0xE2, 0x0A, 0x41}), u"\uFFFD\nA"},
+        {"stray continuation", bytes({0x80, 0x41, 0xBF}), u"\uFFFDA\uFFFD"},
+        {"two strays", bytes({0x80, 0x80}), u"\uFFFD\uFFFD"},
+        {"overlong slash", bytes({0xC0, 0xAF}), u"\uFFFD"},
+        {"overlong line feed", "a" + bytes({0xC0, 0x8A}) + "b", u"a\uFFFDb"},
+        {"overlong NUL", bytes({0xC0, 0x80}), u"\uFFFD"},
+        {"overlong in three", bytes({0xE0, 0x80, 0xAF}), u"\uFFFD"},
+        {"overlong in four", bytes({0xF0, 0x80, 0x80, 0xAF}), u"\uFFFD"},
+        {"encoded surrogate", bytes({0xED, 0xA0, 0x80}), u"\uFFFD"},
+        {"surrogate pair as two", bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}), u"\uFFFD\uFFFD"},
+        {"above U+10FFFF", bytes({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD"},
+        {"five bytes", bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), u"\uFFFD"},
+        {"six bytes", bytes({0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}), u"\uFFFD"},
+        {"FE and FF", bytes({0xFE, 0xFF, 0x41}), u"\uFFFD\uFFFDA"},
+        {"lead before a lead", bytes({0xC5, 0xC5, 0x81}), u"\uFFFDŁ"},
+        {"four cut after two", bytes({0xF0, 0x9F, 0x41}), u"\uFFFDA"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToWideText(c.in), c.out) << c.what;
 }
 
 TEST(Utf8ToWideText, SequenceCutShortGivesOneReplacementAndReadsNothingPast)
@@ -115,7 +131,8 @@ TEST(Utf8ToWideText, AsciiBeforeASequenceNeverChangesIt)
         for (int pad = 0; pad <= 17; ++pad) {
             const std::string ascii(pad, 'x');
             EXPECT_EQ(Utf8ToWideText(ascii + tail), std::u16string(pad, u'x') + alone) << pad << hex(tail);
-            EXPECT_EQ(Utf8ToWideText(ascii + tail + ascii), std::u16string(pad, u'x') + Utf8ToWideText(tail + ascii));
+            EXPECT_EQ(Utf8ToWideText(ascii + tail + ascii),
+                      std::u16string(pad, u'x') + Utf8ToWideText(tail + ascii));
         }
     }
 }
@@ -123,12 +140,14 @@ TEST(Utf8ToWideText, AsciiBeforeASequenceNeverChangesIt)
 TEST(Utf8Codec, LongLinesAreEncodedWholeAndDecodeBack)
 {
     std::u16string mixed;
-    for (int i = 0; i < 200000; ++i) mixed.push_back(static_cast<char16_t>(u"aąŁ€z"[i % 5]));
+    for (int i = 0; i < 200000; ++i)
+        mixed.push_back(static_cast<char16_t>(u"aąŁ€z"[i % 5]));
     const std::string mixedBytes = WideTextToUtf8(mixed);
     EXPECT_EQ(Utf8ToWideText(mixedBytes), mixed);
 
     std::u16string wide;
-    for (int i = 0; i < 100000; ++i) wide.push_back(static_cast<char16_t>(0x800 + i % 0xD000));
+    for (int i = 0; i < 100000; ++i)
+        wide.push_back(static_cast<char16_t>(0x800 + i % 0xD000));
     const std::string wideBytes = WideTextToUtf8(wide);
     ASSERT_EQ(wideBytes.size(), 300000u);
     EXPECT_EQ(Utf8ToWideText(wideBytes), wide);
@@ -153,14 +172,15 @@ TEST(Utf8Roads, ReadingCountsWhatCp1250Lacks)
         std::string out;
         std::size_t replaced;
     } cases[] = {
-        {"\xEF\xBB\xBF<html>", "<html>", 0},                 // a byte-order mark is dropped, uncounted
-        {"\xC3\xB1", "n", 1},                                // ñ: its base letter
-        {"\xD0\xB6", "?", 1},                                // ж: no fit
-        {"\xF0\x9F\x98\x80", "?", 1},                        // one character above U+FFFF
-        {"\xED\xA0\xBD\xED\xB8\x80", "?", 1},                // the same as two surrogate sequences
-        {"\xED\xB8\x80\xED\xA0\xBD", "??", 2},               // low before high: two
-        {"\xF4\x90\x80\x80", "?", 1},                        // above U+10FFFF
-        {"\xC1\x81", "A", 0},                                // overlong A
+        {"\xEF\xBB\xBF<html>", "<html>", 1},   // a byte-order mark is dropped, counted
+        {"\xC3\xB1", "n", 1},                  // ñ: its base letter
+        {"\xD0\xB6", "?", 1},                  // ж: no fit
+        {"\xF0\x9F\x98\x80", "?", 1},          // one character above U+FFFF
+        {"\xED\xA0\xBD\xED\xB8\x80", "??", 2}, // two encoded surrogates: ill-formed
+        {"\xF4\x90\x80\x80", "?", 1},          // above U+10FFFF
+        {"\xC1\x81", "?", 1},                  // overlong A
+        {"x\xE2\x82</p>", "x?</p>", 1},        // cut short: the markup stays
+        {"\xEF\xBF\xBD", "?", 1},              // U+FFFD itself
     };
     for (const auto& c : cases) {
         std::size_t replaced = 0;
@@ -185,17 +205,23 @@ TEST(Utf8Roads, SameAsCodecThenCodePageOnArbitraryBytes)
         std::string s;
         if (round % 2) {
             const int n = length(rng);
-            for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(coin(rng) ? alphabet[pick(rng)] : 'a' + i % 26));
+            for (int i = 0; i < n; ++i)
+                s.push_back(static_cast<char>(coin(rng) ? alphabet[pick(rng)] : 'a' + i % 26));
         } else {
             const int n = longLength(rng);
             while (static_cast<int>(s.size()) < n) {
-                if (!rare(rng)) s.push_back(static_cast<char>(alphabet[pick(rng)]));
-                else if (coin(rng)) s.push_back(static_cast<char>('a' + s.size() % 26));
-                else s += polish[pickPolish(rng)];
+                if (!rare(rng))
+                    s.push_back(static_cast<char>(alphabet[pick(rng)]));
+                else if (coin(rng))
+                    s.push_back(static_cast<char>('a' + s.size() % 26));
+                else
+                    s += polish[pickPolish(rng)];
             }
         }
         std::size_t expectedLost = 0, lost = 0;
-        const std::string expected = win::WideToAnsi(Utf8ToWideText(s), &expectedLost);
+        const std::u16string wide = Utf8ToWideText(s);
+        const std::string expected = win::WideToAnsi(wide, &expectedLost);
+        expectedLost += static_cast<std::size_t>(std::count(wide.begin(), wide.end(), u'\uFEFF'));
         ASSERT_EQ(hex(Utf8ToAnsi(s, &lost)), hex(expected)) << hex(s);
         ASSERT_EQ(lost, expectedLost) << hex(s);
         ASSERT_EQ(hex(AnsiToUtf8(s)), hex(WideTextToUtf8(win::AnsiToWide(s)))) << hex(s);
@@ -205,7 +231,8 @@ TEST(Utf8Roads, SameAsCodecThenCodePageOnArbitraryBytes)
 TEST(Utf8Roads, WritingEveryCp1250ByteRoundTrips)
 {
     std::string all;
-    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
     const std::string utf8 = AnsiToUtf8(all);
     EXPECT_EQ(utf8, WideTextToUtf8(win::AnsiToWide(all)));
     std::size_t replaced = 0;
