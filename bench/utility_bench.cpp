@@ -6,7 +6,6 @@
 // stderr; otherwise write prints the writer's time, in seconds, on stdout.
 // BENCH_RUNS=n makes write run the writer n times on the same list.
 #include "UTF8TextFile.h"
-#include "platform/win/HeapPrepare.h"
 
 #include <QString>
 
@@ -96,7 +95,8 @@ int readRoad(const char* in, const char* out)
     }
     const auto t1 = Clock::now();
     if (std::getenv("BENCH_TIMES"))
-        std::fprintf(stderr, "read: %zu lines into the list in %.3f s (in-process)\n", lines.size(), seconds(t0, t1));
+        std::fprintf(stderr, "read: %zu lines into the list in %.3f s (in-process)\n", lines.size(),
+                     seconds(t0, t1));
     if (!out) return 0;
     FILE* f = std::fopen(out, "wb");
     if (!f) return 1;
@@ -131,7 +131,6 @@ int writeRoad(const char* in, const char* out)
         const std::size_t got = std::fread(all.data(), 2, all.size(), f);
         std::fclose(f);
         all.resize(got);
-        win::HeapPrepare heap(all.size() * 3);
         const char16_t* p = all.data();
         const char16_t* const end = p + all.size();
         if (p < end && *p == 0xFEFF) ++p;
@@ -156,8 +155,8 @@ int writeRoad(const char* in, const char* out)
         best = std::min(best, seconds(t0, Clock::now()));
     }
     if (std::getenv("BENCH_TIMES"))
-        std::fprintf(stderr, "write: %zu lines by the writer in %.3f s (in-process, best of %d)\n", lines.size(), best,
-                     runs);
+        std::fprintf(stderr, "write: %zu lines by the writer in %.3f s (in-process, best of %d)\n",
+                     lines.size(), best, runs);
     else
         std::printf("%.6f\n", best);
     return 0;
@@ -168,7 +167,8 @@ int writeRoad(const char* in, const char* out)
 int main(int argc, char** argv)
 {
     if (argc == 4 && !std::strcmp(argv[1], "gen")) return generate(argv[2], std::atol(argv[3]));
-    if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "read")) return readRoad(argv[2], argc == 4 ? argv[3] : nullptr);
+    if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "read"))
+        return readRoad(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && !std::strcmp(argv[1], "write")) return writeRoad(argv[2], argv[3]);
     std::fprintf(stderr, "usage: %s gen OUT MIB | read IN [OUT] | write IN OUT\n", argv[0]);
     return 2;

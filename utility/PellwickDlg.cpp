@@ -162,6 +162,7 @@ void CPellwickDlg::OnBnClickedSave()
         AfxMessageBox(IDS_CANNOT_SAVE_FILE, MB_ICONERROR);
         return;
     }
+    m_fileContentEdit.SetModify(FALSE);
     CString format, message;
     format.LoadString(IDS_FILE_SAVED);
     message.FormatMessage(format, dlg.GetFileName().GetString());
@@ -169,6 +170,22 @@ void CPellwickDlg::OnBnClickedSave()
 }
 
 void CPellwickDlg::OnBnClickedClear() { m_fileContentEdit.SetWindowText(CString()); }
+
+bool CPellwickDlg::MayDiscardText()
+{
+    if (!m_fileContentEdit.GetModify()) return true;
+    return AfxMessageBox(IDS_DISCARD_CHANGES, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CPellwickDlg::OnCancel()
+{
+    if (MayDiscardText()) CDialog::OnCancel();
+}
+
+void CPellwickDlg::OnOK()
+{
+    if (MayDiscardText()) CDialog::OnOK();
+}
 
 void CPellwickDlg::OnBnClickedAbout()
 {

@@ -39,10 +39,15 @@ class CPellwickDlg : public mfc::CDialog
     void LoadTemplate() override;
     void DoDataExchange(mfc::CDataExchange* dx) override;
     mfc::BOOL OnInitDialog() override;
+    // Esc, Alt+F4 and the close box: text typed or changed since the last
+    // Open, Save or Clear is given up only when the user says so.
+    void OnCancel() override;
+    void OnOK() override;
 
   private:
     void CreateEditFonts();
     void InitFontSizeCombo();
+    bool MayDiscardText();
 
     std::unique_ptr<Ui::PellwickForm> ui_;
 };

@@ -28,6 +28,7 @@ const mfc::ResourceModule& PellwickResources()
             {IDS_FONT_NORMAL, QStringLiteral("Normal")},
             {IDS_FONT_MEDIUM, QStringLiteral("Medium")},
             {IDS_FONT_BIG, QStringLiteral("Big")},
+            {IDS_DISCARD_CHANGES, QStringLiteral("The text has been changed. Discard it?")},
         };
         m.icons = {{IDR_MAINFRAME, QStringLiteral(":/pellwick/mainframe.svg")}};
         m.bitmaps = {{IDB_BANNER, QStringLiteral(":/pellwick/banner.svg")}};

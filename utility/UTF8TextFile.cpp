@@ -1,16 +1,23 @@
 #include "UTF8TextFile.h"
 
-#include "platform/win/HeapPrepare.h"
+#include "platform/mfc/Exceptions.h"
+#include "platform/win/SystemErrors.h"
 #include "platform/win/TextStream.h"
+#include "platform/win/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace
 {
 constexpr int kLineBufferSize = 2048;
-}
+// Caps on what ReadAllLines sets aside ahead of reading.
+constexpr long long kMaxBlockUnits = 1LL << 31;
+constexpr long long kMaxReservedLines = 1LL << 27;
+} // namespace
 
 // --- FileHandle ----------------------------------------------------------------
 
@@ -48,6 +55,7 @@ bool UTF8TextFileReader::Open(const char16_t* fileName)
     if (!stream) return false;
     m_file.Attach(stream.release());
     m_fileName = CString(fileName);
+    m_lineNumber = 0;
     CheckBOM();
     return true;
 }
@@ -59,6 +67,7 @@ void UTF8TextFileReader::Close()
     m_fileName.Empty();
     m_hasBOM = false;
     m_readError = false;
+    m_lineNumber = 0;
 }
 
 void UTF8TextFileReader::CheckBOM()
@@ -75,78 +84,178 @@ void UTF8TextFileReader::CheckBOM()
     f->rewind();
 }
 
-bool UTF8TextFileReader::ReadLine(CString& line)
+void UTF8TextFileReader::ThrowForLine(mfc::HRESULT code) const
+{
+    // The system's text, then which file and line it is about.
+    mfc::COleException e(code);
+    const QString name = m_fileName.toQString().section(u'/', -1);
+    e.m_context = CString(QStringLiteral("File: %1\nLine: %2").arg(name).arg(m_lineNumber));
+    throw e;
+}
+
+const char* UTF8TextFileReader::NextLineBytes(std::size_t& length)
 {
     win::TextStream* f = m_file.Get();
-    if (!f) return false;
-    if (f->eof()) {
-        line.Empty();
-        return false;
-    }
+    length = 0;
+    if (!f || f->eof()) return nullptr;
     std::size_t got = 0;
+    const char* text = nullptr;
     // Most lines stand whole in the stream's buffer and are taken from there.
     if (const char* inPlace = f->getsInPlace(kLineBufferSize, &got)) {
-        if (got < kLineBufferSize - 1 || inPlace[got - 1] == '\n') {
-            // The text ends at its first zero byte; one final LF is dropped.
-            const void* zero = std::memchr(inPlace, '\0', got);
-            std::size_t length = zero ? static_cast<const char*>(zero) - inPlace : got;
-            if (!zero && inPlace[length - 1] == '\n') --length;
-            line = UTF8ToUTF16(inPlace, length);
-            return true;
+        text = inPlace;
+        if (got == kLineBufferSize - 1 && inPlace[got - 1] != '\n') {
+            // As long as the working buffer and still going on: gathered below.
+            m_longLine.assign(inPlace, got);
+            text = nullptr;
         }
-        // A line as long as the working buffer: gathered below, as gets gives it.
-        std::memcpy(m_lineBuffer.data(), inPlace, got);
-        m_lineBuffer[got] = '\0';
-    } else if (!f->gets(m_lineBuffer.data(), kLineBufferSize, &got)) {
-        line.Empty();
+    } else if (f->gets(m_lineBuffer.data(), kLineBufferSize, &got)) {
+        text = m_lineBuffer.data();
+        if (got == kLineBufferSize - 1 && text[got - 1] != '\n') {
+            m_longLine.assign(text, got);
+            text = nullptr;
+        }
+    } else {
         m_readError = f->error();
-        return false;
+        if (!m_readError && f->endOfTextMark()) {
+            // The 1A byte would silently cut the text here.
+            ++m_lineNumber;
+            ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
+        }
+        return nullptr;
     }
-    char* buffer = m_lineBuffer.data();
-    const char* text = buffer;
-    std::string longLine;
-    if (got == kLineBufferSize - 1 && buffer[got - 1] != '\n') {
-        // The line goes on past the working buffer: gather it whole.
-        longLine.assign(buffer, got);
+    if (!text) {
+        // A line longer than the working buffer is read whole.
         while (!f->eof()) {
-            if (!f->gets(buffer, kLineBufferSize, &got)) {
+            if (!f->gets(m_lineBuffer.data(), kLineBufferSize, &got)) {
                 if (f->error()) {
-                    line.Empty();
                     m_readError = true;
-                    return false;
+                    return nullptr;
                 }
                 break;
             }
-            longLine.append(buffer, got);
-            if (buffer[got - 1] == '\n') break;
+            m_longLine.append(m_lineBuffer.data(), got);
+            if (m_lineBuffer[got - 1] == '\n') break;
         }
-        text = longLine.c_str();
+        text = m_longLine.data();
+        got = m_longLine.size();
     }
-    // The text ends at its first zero byte; one final LF is dropped.
-    std::size_t length = std::strlen(text);
-    if (length > 0 && text[length - 1] == '\n') {
-        if (text == buffer)
-            buffer[length - 1] = '\0';
-        else
-            longLine.resize(length - 1);
-        text = text == buffer ? buffer : longLine.c_str();
-        --length;
+    ++m_lineNumber;
+    const bool endsInLF = text[got - 1] == '\n';
+    length = endsInLF ? got - 1 : got;
+    // A zero byte would end the line's text early: what follows it is lost.
+    if (std::memchr(text, '\0', length)) ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
+    // A text cut by 1A right after this line: the cut is on the next line
+    // when this one ended, else on this one.
+    if (f->eof() && f->endOfTextMark()) {
+        if (endsInLF) ++m_lineNumber;
+        ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
     }
-    line = UTF8ToUTF16(text, length);
+    return text;
+}
+
+bool UTF8TextFileReader::ReadLine(CString& line)
+{
+    if (!m_file) return false;
+    std::size_t length = 0;
+    const char* text = NextLineBytes(length);
+    if (!text) {
+        line.Empty();
+        return false;
+    }
+    try {
+        line = UTF8ToUTF16(text, length);
+    } catch (const mfc::COleException& e) {
+        ThrowForLine(e.m_sc);
+    }
     return true;
 }
+
+namespace
+{
+
+// The UTF-16 text of many lines in one shared block: each line's string
+// refers to its stretch of the block (followed by a zero unit, as every
+// string's text is), so a file costs one allocation instead of one per line,
+// and the block goes when its last line does. Pages of the block that no
+// line reaches are never touched and cost no memory.
+class LineBlock
+{
+  public:
+    using Data = QTypedArrayData<char16_t>;
+
+    // Room for `units` units, zeros included.
+    explicit LineBlock(qsizetype units) { allocate(units); }
+    ~LineBlock()
+    {
+        if (header_ && !header_->deref()) Data::deallocate(header_);
+    }
+    LineBlock(const LineBlock&) = delete;
+    LineBlock& operator=(const LineBlock&) = delete;
+
+    // Room for `units` more units at the end; a new block when this one is full.
+    char16_t* reserve(qsizetype units)
+    {
+        if (end_ - next_ < units) {
+            this->~LineBlock();
+            allocate(std::max<qsizetype>(units, qsizetype(1) << 20));
+        }
+        return next_;
+    }
+    // The `units` units at the reserved place become a line.
+    CString take(qsizetype units)
+    {
+        char16_t* text = next_;
+        text[units] = u'\0';
+        next_ += units + 1;
+        header_->ref();
+        return CString(QString(QStringPrivate(header_, text, units)));
+    }
+
+  private:
+    void allocate(qsizetype units)
+    {
+        auto [header, data] = Data::allocate(units);
+        if (!header) mfc::AtlThrow(win::E_OUTOFMEMORY);
+        header_ = header;
+        next_ = data;
+        end_ = data + units;
+    }
+
+    Data* header_ = nullptr;
+    char16_t* next_ = nullptr;
+    char16_t* end_ = nullptr;
+};
+
+} // namespace
 
 bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
 {
     if (!m_file) return false;
     lines.clear();
-    // The list takes up to about three bytes per byte of the file: two per
-    // UTF-16 unit, and each line's own header.
-    const long long size = m_file.Get()->length();
-    win::HeapPrepare heap(size > 0 ? static_cast<std::size_t>(size) * 3 : 0);
-    CString line;
-    while (ReadLine(line))
-        lines.push_back(std::move(line));
+    // A line's UTF-16 text and its zero take at most as many units as its
+    // bytes and its LF, so the file's size is room for all of it. The list
+    // gets room for lines of 16 bytes on average; what stays unused is never
+    // touched.
+    const long long size = std::max(0LL, m_file.Get()->length());
+    LineBlock block(static_cast<qsizetype>(std::min<long long>(size + 1, kMaxBlockUnits)));
+    lines.reserve(static_cast<std::size_t>(std::min<long long>(size / 16 + 1, kMaxReservedLines)));
+    std::size_t length = 0;
+    while (const char* text = NextLineBytes(length)) {
+        if (length == 0) {
+            lines.emplace_back();
+            continue;
+        }
+        if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            mfc::AtlThrow(win::E_INVALIDARG);
+        // Measured first, then converted into exactly that room.
+        const int n = static_cast<int>(length);
+        const int count = win::MultiByteToWideCharUtf8(text, n, nullptr, 0);
+        if (count == 0) ThrowForLine(win::HRESULT_FROM_WIN32(win::GetLastError()));
+        char16_t* out = block.reserve(count + 1);
+        if (win::MultiByteToWideCharUtf8(text, n, out, count) == 0)
+            ThrowForLine(win::HRESULT_FROM_WIN32(win::GetLastError()));
+        lines.push_back(block.take(count));
+    }
     if (m_readError) {
         lines.clear();
         return false;

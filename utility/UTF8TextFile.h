@@ -5,6 +5,7 @@
 // time's text-mode stream.
 #include "UTF8Conv.h"
 
+#include <string>
 #include <vector>
 
 namespace win
@@ -46,19 +47,28 @@ class UTF8TextFileReader
     bool HasBOM() const { return m_hasBOM; }
 
     // The next line without its line end; false at the end or on an error.
-    // A line longer than the working buffer is read whole.
+    // A line longer than the working buffer is read whole. Ill-formed UTF-8,
+    // a zero byte or the 1A byte raise COleException naming the file and line.
     bool ReadLine(CString& line);
     // Every remaining line; false on a read error (the list is then empty).
     bool ReadAllLines(std::vector<CString>& lines);
 
   private:
     void CheckBOM();
+    // The next line's bytes without its LF (valid until the next read), or
+    // nullptr at the end or on a read error. A zero byte in the line, or the
+    // 1A byte that ends the text, raises as a line the box cannot hold.
+    const char* NextLineBytes(std::size_t& length);
+    // Raises COleException(code) naming the file and the current line.
+    [[noreturn]] void ThrowForLine(mfc::HRESULT code) const;
 
     FileHandle m_file;
     CString m_fileName;
     std::vector<char> m_lineBuffer; // 2048 bytes, reused for every line
     bool m_hasBOM = false;
     bool m_readError = false;
+    int m_lineNumber = 0;   // lines begun so far, counted from 1
+    std::string m_longLine; // a line longer than the working buffer
 };
 
 class UTF8TextFileWriter

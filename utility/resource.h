@@ -29,6 +29,7 @@ constexpr UINT IDS_FILE_READ = 114;
 constexpr UINT IDS_FONT_NORMAL = 115;
 constexpr UINT IDS_FONT_MEDIUM = 116;
 constexpr UINT IDS_FONT_BIG = 117;
+constexpr UINT IDS_DISCARD_CHANGES = 118;
 
 constexpr int IDC_BUTTON_OPEN = 1000;
 constexpr int IDC_BUTTON_SAVE = 1001;

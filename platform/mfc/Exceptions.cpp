@@ -23,7 +23,8 @@ BOOL COleException::GetErrorMessage(CString& message) const
 {
     const QString text = win::FormatMessage(m_sc);
     if (text.isEmpty()) return FALSE;
-    message = CString(text);
+    message =
+        m_context.IsEmpty() ? CString(text) : CString(text + QStringLiteral("\n\n") + m_context.toQString());
     return TRUE;
 }
 

@@ -19,13 +19,15 @@ class CException : public std::exception
     const char* what() const noexcept override { return "framework exception"; }
 };
 
-// Carries an HRESULT; its message is the system's text for that code.
+// Carries an HRESULT; its message is the system's text for that code,
+// followed by the context (what the error is about) when one was given.
 class COleException : public CException
 {
   public:
     explicit COleException(HRESULT sc) : m_sc(sc) {}
     BOOL GetErrorMessage(CString& message) const override;
     HRESULT m_sc;
+    CString m_context;
 };
 
 // Memory ran out; the framework reports it with its own text.

@@ -28,6 +28,10 @@ INT_PTR CFileDialog::DoModal()
         if (parts[i].isEmpty()) break;
         ui::FileFilter f;
         f.patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        // "*.*" is every file there; here it would hide the names without a
+        // dot (README, Makefile), so it becomes "*".
+        for (QString& p : f.patterns)
+            if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
         // "Text Files (*.txt)": the patterns are shown beside the text anyway.
         QString text = parts[i];
         const QString shown = QStringLiteral(" (") + parts[i + 1] + u')';

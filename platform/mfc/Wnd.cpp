@@ -3,6 +3,7 @@
 
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
+#include "platform/mfc/MultiLineEdit.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/DialogService.h"
 
@@ -12,8 +13,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTimerEvent>
 #include <QVariant>
 
@@ -94,11 +93,7 @@ CString CWnd::GetWindowText() const
 {
     if (!m_hWnd) return {};
     if (auto* e = qobject_cast<QLineEdit*>(m_hWnd)) return CString(e->text());
-    if (auto* e = qobject_cast<QPlainTextEdit*>(m_hWnd)) {
-        QString t = e->toPlainText();
-        t.replace(u'\n', QStringLiteral("\r\n"));
-        return CString(std::move(t));
-    }
+    if (auto* e = qobject_cast<MultiLineEdit*>(m_hWnd)) return CString(e->text());
     if (auto* l = qobject_cast<QLabel*>(m_hWnd)) return CString(l->text());
     if (auto* b = qobject_cast<QAbstractButton*>(m_hWnd)) return CString(b->text());
     if (auto* c = qobject_cast<QComboBox*>(m_hWnd)) return CString(c->currentText());
@@ -110,11 +105,12 @@ void CWnd::SetWindowText(const CString& text)
     if (!m_hWnd) return;
     const QString& t = text.toQString();
     if (auto* e = qobject_cast<QLineEdit*>(m_hWnd)) {
+        // The caret goes to the start, so a text wider than the box shows its
+        // beginning.
         e->setText(t);
-    } else if (auto* e = qobject_cast<QPlainTextEdit*>(m_hWnd)) {
-        QString plain = t;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        e->setPlainText(plain);
+        e->setCursorPosition(0);
+    } else if (auto* e = qobject_cast<MultiLineEdit*>(m_hWnd)) {
+        e->setText(t);
     } else if (auto* l = qobject_cast<QLabel*>(m_hWnd)) {
         l->setText(t);
     } else if (auto* b = qobject_cast<QAbstractButton*>(m_hWnd)) {
@@ -231,40 +227,20 @@ void CWnd::timerEvent(QTimerEvent* event)
 
 // --- CEdit -------------------------------------------------------------------
 
-QPlainTextEdit* CEdit::plain() const { return qobject_cast<QPlainTextEdit*>(m_hWnd); }
+MultiLineEdit* CEdit::multi() const { return qobject_cast<MultiLineEdit*>(m_hWnd); }
 QLineEdit* CEdit::single() const { return qobject_cast<QLineEdit*>(m_hWnd); }
 
-int CEdit::GetLineCount() const
-{
-    if (auto* e = plain()) return e->document()->blockCount();
-    return 1;
-}
+int CEdit::GetLineCount() const { return multi() ? multi()->lineCount() : 1; }
 
 int CEdit::LineIndex(int line) const
 {
-    if (auto* e = plain()) {
-        const QTextBlock b = e->document()->findBlockByNumber(line);
-        if (!b.isValid()) return -1;
-        return b.position() + line; // each earlier break counts as CR LF
-    }
+    if (auto* e = multi()) return e->lineIndex(line);
     return line == 0 ? 0 : -1;
 }
 
 int CEdit::LineLength(int charIndex) const
 {
-    if (auto* e = plain()) {
-        // The line whose CR LF index range holds charIndex.
-        QTextDocument* doc = e->document();
-        int lo = 0, hi = doc->blockCount() - 1;
-        while (lo < hi) {
-            const int mid = (lo + hi + 1) / 2;
-            if (doc->findBlockByNumber(mid).position() + mid <= charIndex)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        return static_cast<int>(doc->findBlockByNumber(lo).length() - 1);
-    }
+    if (auto* e = multi()) return e->lineLength(e->lineFromIndex(charIndex));
     if (auto* e = single()) return static_cast<int>(e->text().size());
     return 0;
 }
@@ -272,10 +248,9 @@ int CEdit::LineLength(int charIndex) const
 int CEdit::GetLine(int line, char16_t* buffer, int maxLength) const
 {
     QString text;
-    if (auto* e = plain()) {
-        const QTextBlock b = e->document()->findBlockByNumber(line);
-        if (!b.isValid()) return 0;
-        text = b.text();
+    if (auto* e = multi()) {
+        if (line < 0 || line >= e->lineCount()) return 0;
+        text = e->line(line);
     } else if (auto* e = single()) {
         if (line != 0) return 0;
         text = e->text();
@@ -283,6 +258,19 @@ int CEdit::GetLine(int line, char16_t* buffer, int maxLength) const
     const int n = std::min<int>(maxLength, static_cast<int>(text.size()));
     std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), n, buffer);
     return n;
+}
+
+BOOL CEdit::GetModify() const
+{
+    if (auto* e = multi()) return e->isModified();
+    if (auto* e = single()) return e->isModified();
+    return FALSE;
+}
+
+void CEdit::SetModify(BOOL modified)
+{
+    if (auto* e = multi()) e->setModified(modified);
+    if (auto* e = single()) e->setModified(modified);
 }
 
 // --- CComboBox ---------------------------------------------------------------

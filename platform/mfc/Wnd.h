@@ -17,7 +17,6 @@
 class QComboBox;
 class QEvent;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace mfc
 {
@@ -86,7 +85,9 @@ class CWnd : public QObject
     DWORD extraStyle_ = 0;
 };
 
-// Single-line (QLineEdit) or multi-line (QPlainTextEdit) edit control. A
+class MultiLineEdit;
+
+// Single-line (QLineEdit) or multi-line (MultiLineEdit) edit control. A
 // multi-line text uses CR LF between lines.
 class CEdit : public CWnd
 {
@@ -97,9 +98,13 @@ class CEdit : public CWnd
     // EM_GETLINE: copies at most maxLength characters of the line (no zero
     // added); the number copied.
     int GetLine(int line, char16_t* buffer, int maxLength) const;
+    // EM_GETMODIFY / EM_SETMODIFY: changed by the user since the text was
+    // last set or the flag cleared.
+    BOOL GetModify() const;
+    void SetModify(BOOL modified);
 
   private:
-    QPlainTextEdit* plain() const;
+    MultiLineEdit* multi() const;
     QLineEdit* single() const;
 };
 

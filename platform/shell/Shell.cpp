@@ -61,26 +61,51 @@ std::optional<QString> execLineOf(const QString& desktopFile)
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<QString> DefaultApplication(const QString& mimeType)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!p.waitForStarted(5000)) return std::nullopt;
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit) return QString();
+    // A failed query (exit status above 0) names no application either.
+    const QString name = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().section(u';', 0, 0);
+    if (p.exitCode() != 0 || name.isEmpty()) return QString();
+    QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name);
+    if (path.isEmpty() && name.contains(u'-')) // vendor-name.desktop may live in vendor/name.desktop
+        path =
+            QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QString(name).replace(u'-', u'/'));
+    return path;
+}
+
+namespace
+{
+
 class DesktopLauncher final : public Launcher
 {
   public:
-    bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
+    bool openUrl(const QString& url) override
+    {
+        const QUrl u(url);
+        // The opener starts in the background and reports success whether or
+        // not anything can take the URL; so for a URL of a scheme (mailto:,
+        // http: ...) the desktop must name a handler first. Files go to the
+        // opener as they are: it picks the program by the file's type.
+        const QString scheme = u.scheme().toLower();
+        if (!scheme.isEmpty() && scheme != QStringLiteral("file")) {
+            const std::optional<QString> handler =
+                DefaultApplication(QStringLiteral("x-scheme-handler/") + scheme);
+            if (handler && handler->isEmpty()) return false;
+        }
+        return QDesktopServices::openUrl(u);
+    }
 
     std::optional<QString> htmlOpenCommand() override
     {
-        QProcess p;
-        p.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
-        if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return std::nullopt;
-        const QString name = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().section(u';', 0, 0);
-        if (name.isEmpty()) return std::nullopt;
-        QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, name);
-        if (path.isEmpty() && name.contains(u'-')) // vendor-name.desktop may live in vendor/name.desktop
-            path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
-                                          QString(name).replace(u'-', u'/'));
-        if (path.isEmpty()) return std::nullopt;
-        return execLineOf(path);
+        const std::optional<QString> path = DefaultApplication(QStringLiteral("text/html"));
+        if (!path || path->isEmpty()) return std::nullopt;
+        return execLineOf(*path);
     }
 
     QString findProgram(const QString& program) override

@@ -35,6 +35,12 @@ class Launcher
     virtual bool startDetached(const QString& path, const QStringList& arguments) = 0;
 };
 
+// The .desktop file of the desktop's default application for a MIME type
+// (x-scheme-handler/<scheme> for a URL scheme), as xdg-mime names it; empty
+// when there is none or it is not installed; nothing when xdg-mime itself
+// cannot be run, so that it cannot be told.
+std::optional<QString> DefaultApplication(const QString& mimeType);
+
 // Installs a launcher (nullptr puts the desktop one back); returns the previous one.
 Launcher* SetLauncher(Launcher* launcher);
 

@@ -93,6 +93,33 @@ void appendCp1250AsUtf8(std::string_view ansi, std::string& out)
     out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
+void appendCp1250AsDocText(std::string_view ansi, std::string& out)
+{
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        if (ansi[i] != '\r') continue;
+        appendCp1250AsUtf8(ansi.substr(from, i - from), out);
+        out.push_back('\n');
+        if (i + 1 < ansi.size() && ansi[i + 1] == '\n') ++i;
+        from = i + 1;
+    }
+    appendCp1250AsUtf8(ansi.substr(from), out);
+}
+
+int cp1250OfUtf8Char(std::string_view utf8, std::size_t& length)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (p[0] < 0x80) {
+        length = 1;
+        return p[0];
+    }
+    const Decoded d = decode(p, utf8.size());
+    length = d.length;
+    if (d.cp == kMalformed) return '?';
+    const win::AnsiFit fit = fitOf(d.cp);
+    return fit.kind == win::AnsiFit::Dropped ? -1 : fit.byte;
+}
+
 std::size_t rawCp1250ToUtf8Lf(const char* input, std::size_t n, char* out, bool& hasCR, bool& hasLF)
 {
     const auto& table = utf8Table();

@@ -2,12 +2,14 @@
 
 #include "platform/io/SafeWrite.h"
 #include "platform/synedit/Cp1250Text.h"
-#include "platform/vcl/Errors.h"
+#include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
+#include "platform/vcl/Errors.h"
 #include "platform/win/CodePage.h"
 
 #include <Qsci/qscilexer.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace synedit
@@ -54,15 +57,7 @@ std::string toDocText(std::string_view ansi)
 {
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 4);
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
-        if (ansi[i] != '\r') continue;
-        appendCp1250AsUtf8(ansi.substr(from, i - from), out);
-        out.push_back('\n');
-        if (i + 1 < ansi.size() && ansi[i + 1] == '\n') ++i;
-        from = i + 1;
-    }
-    appendCp1250AsUtf8(ansi.substr(from), out);
+    appendCp1250AsDocText(ansi, out);
     return out;
 }
 
@@ -109,10 +104,13 @@ struct TSynMemo::Impl {
     int editedLine = -1;
     std::vector<int> touched;
     bool trimming = false;
+    // Inside an insertion made by a command rather than typed.
+    int commandEdit = 0;
 
     // Insertions that reached the document with characters CP-1250 lacks.
     std::vector<std::pair<long, long>> unfitted;
     bool fixScheduled = false;
+    bool reportScheduled = false;
     bool fixing = false;
 
     long sci(unsigned msg, unsigned long w = 0, long l = 0) const { return q.SendScintilla(msg, w, l); }
@@ -163,6 +161,7 @@ struct TSynMemo::Impl {
     // Compares the state with the last report and tells the owner what changed.
     void report(TSynStatusChanges extra = 0)
     {
+        settleInsert();
         const Snapshot s = take();
         TSynStatusChanges kinds = extra;
         if (s.x != last.x) kinds |= scCaretX;
@@ -176,6 +175,7 @@ struct TSynMemo::Impl {
         if (s.xOffset != last.xOffset) kinds |= scLeftChar;
         if (s.overtype != last.overtype) kinds |= scInsertMode;
         if (s.readOnly != last.readOnly) kinds |= scReadOnly;
+        if (s.caret != last.caret || s.caretVs != last.caretVs) AccessibleCaretMoved(q, s.caret);
         last = s;
         if (busy > 0) {
             pending |= kinds;
@@ -296,34 +296,96 @@ struct TSynMemo::Impl {
         }
     }
 
-    void onModified(int pos, int type, const char* text, int len, int linesAdded)
+    // The lines an insertion adds (a deletion removes: negative).
+    long linesIn(std::string_view text) const
     {
-        const bool inserted = type & SB::SC_MOD_INSERTTEXT;
-        if (!inserted && !(type & SB::SC_MOD_DELETETEXT)) return;
-        shift(pos, len, inserted, linesAdded);
-        if (busy > 0) return;
-        oneEmptyLine = true;
-        if (!trimming && !fixing && !(type & (SB::SC_PERFORMED_UNDO | SB::SC_PERFORMED_REDO))) {
-            const int line = static_cast<int>(lineOf(pos));
-            touched.push_back(line);
-            if (linesAdded > 0) touched.push_back(line + linesAdded);
+        return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    // An insertion seen just before it was made: it is taken into account once
+    // its text is in the document (at the next notification, report or action).
+    struct PendingInsert {
+        long pos = 0, len = 0;
+        bool lineOp = false, recording = false, fixing = false;
+    };
+    std::optional<PendingInsert> pendingInsert;
+
+    bool recordingNow(int type) const
+    {
+        return busy == 0 && !trimming && !fixing && commandEdit == 0 &&
+               !(type & (SB::SC_PERFORMED_UNDO | SB::SC_PERFORMED_REDO));
+    }
+
+    // Called before each insertion and deletion (the control asks for no
+    // notification after them; see the constructor).
+    void onModified(int pos, int type, int len)
+    {
+        settleInsert();
+        const bool inserted = type & SB::SC_MOD_BEFOREINSERT;
+        if (!inserted && !(type & SB::SC_MOD_BEFOREDELETE)) return;
+        if (len <= 0) return;
+        if (inserted) {
+            pendingInsert = PendingInsert{pos, len, busy > 0, recordingNow(type), fixing};
+        } else {
+            AccessibleTextRemoved(q, pos, len);
+            const bool recording = recordingNow(type);
+            long linesAdded = 0;
+            if (editedLine >= 0 || !touched.empty()) linesAdded = -linesIn(range(pos, pos + len));
+            shift(pos, len, false, linesAdded);
+            if (busy > 0) return;
+            oneEmptyLine = true;
+            if (recording) touched.push_back(static_cast<int>(lineOf(pos)));
         }
-        if (inserted && text && !fixing) {
+        // The change is not made yet: it is reported right after it, by the
+        // operation that made it, or else once control returns to the event loop.
+        if (!reportScheduled) {
+            reportScheduled = true;
+            QTimer::singleShot(0, &q, [this] {
+                reportScheduled = false;
+                settleInsert();
+                if (busy == 0) report();
+            });
+        }
+    }
+
+    void settleInsert()
+    {
+        if (!pendingInsert) return;
+        const PendingInsert p = *pendingInsert;
+        pendingInsert.reset();
+        if (p.pos + p.len > length()) return; // taken back already
+        const std::string_view text = range(p.pos, p.pos + p.len);
+        AccessibleTextInserted(q, p.pos, text);
+        long linesAdded = 0;
+        if (editedLine >= 0 || !touched.empty() || p.recording) linesAdded = linesIn(text);
+        shift(p.pos, p.len, true, linesAdded);
+        if (p.lineOp) return;
+        oneEmptyLine = true;
+        if (p.recording) {
+            const int line = static_cast<int>(lineOf(p.pos));
+            touched.push_back(line);
+            if (linesAdded > 0) touched.push_back(line + static_cast<int>(linesAdded));
+        }
+        if (!p.fixing) {
             std::string fitted;
-            if (fitUtf8ToCp1250(std::string_view(text, len), fitted, true)) {
-                unfitted.emplace_back(pos, len);
-                if (!fixScheduled) {
-                    fixScheduled = true;
-                    QTimer::singleShot(0, &q, [this] { afterAction(); });
-                }
+            if (fitUtf8ToCp1250(text, fitted, true)) {
+                unfitted.emplace_back(p.pos, p.len);
+                scheduleFix();
             }
         }
-        report();
+    }
+
+    void scheduleFix()
+    {
+        if (fixScheduled) return;
+        fixScheduled = true;
+        QTimer::singleShot(0, &q, [this] { afterAction(); });
     }
 
     // Brings insertions that bypassed the input paths into CP-1250.
     void fixUnfitted()
     {
+        settleInsert();
         fixScheduled = false;
         if (unfitted.empty()) return;
         auto ranges = std::move(unfitted);
@@ -385,6 +447,7 @@ struct TSynMemo::Impl {
     // lines left behind, report.
     void afterAction()
     {
+        settleInsert();
         if (busy > 0) return;
         fixUnfitted();
         trimLeftLines();
@@ -478,9 +541,24 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
     SendScintilla(SCI_SETMULTIPLESELECTION, 0);
     viewport()->setAcceptDrops(true);
 
+    // Only the notifications before a change: after one, QScintilla's own
+    // accessibility code would count the characters from the start of the
+    // document on every insertion and deletion. Our accessible object serves
+    // assistive technology instead, through an index of line starts.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MemoAccessibleFactory);
+        return true;
+    }();
+    (void)accessibleInstalled;
+    // Colouring goes up to what is shown a little at a time, in the
+    // background, so that a jump to the end of a big document is not held up
+    // by colouring everything before it.
+    SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
+
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int pos, int type, const char* text, int len, int linesAdded, int, int, int, int, int) {
-                d->onModified(pos, type, text, len, linesAdded);
+            [this](int pos, int type, const char*, int len, int, int, int, int, int, int) {
+                d->onModified(pos, type, len);
             });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { d->report(); });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] { d->report(); });
@@ -502,6 +580,24 @@ std::string_view TSynMemo::BufferText() const
     const long length = SendScintilla(SCI_GETLENGTH);
     const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return length > 0 && p ? std::string_view(p, static_cast<std::size_t>(length)) : std::string_view();
+}
+
+long TSynMemo::CharOffsetOf(long pos) const
+{
+    d->ensureCharIndex();
+    const long line = d->lineOf(pos);
+    return d->lineIndex(line) + d->chars(d->lineStart(line), pos);
+}
+
+long TSynMemo::PositionOfChar(long offset) const
+{
+    d->ensureCharIndex();
+    if (offset <= 0) return 0;
+    const long line = SendScintilla(SCI_LINEFROMINDEXPOSITION, offset, SC_LINECHARACTERINDEX_UTF32);
+    const long start = d->lineStart(line);
+    const long pos = SendScintilla(SCI_POSITIONRELATIVE, start, offset - d->lineIndex(line));
+    // Past the end of the text: its end.
+    return pos == 0 && offset > d->lineIndex(line) ? d->length() : pos;
 }
 
 bool TSynMemo::Modified() const { return d->forcedModified || SendScintilla(SCI_GETMODIFY) != 0; }
@@ -588,15 +684,42 @@ std::string TSynMemo::SelText() const
 void TSynMemo::SetSelText(std::string_view text)
 {
     const std::string utf8 = toDocText(text);
+    // What a command inserts is its own text: the trailing-blank trimming of
+    // edited lines leaves it alone.
+    ++d->commandEdit;
     SendScintilla(SCI_BEGINUNDOACTION);
     if (!SendScintilla(SCI_GETSELECTIONEMPTY)) {
         SendScintilla(SCI_REPLACESEL, "");
-    } else if (const long vs = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0); vs > 0) {
-        const std::string spaces(static_cast<std::size_t>(vs), ' ');
-        SendScintilla(SCI_ADDTEXT, spaces.size(), spaces.data());
+        if (!utf8.empty()) SendScintilla(SCI_ADDTEXT, utf8.size(), utf8.data());
+    } else {
+        // A caret beyond the line end: the blanks that fill the gap go in with
+        // the text, and the caret is put after both once (an insertion at the
+        // caret would otherwise move it over the gap a second time).
+        const long vs = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0);
+        const std::string inserted = std::string(static_cast<std::size_t>(std::max(vs, 0L)), ' ') + utf8;
+        if (!inserted.empty()) {
+            const long pos = SendScintilla(SCI_GETCURRENTPOS);
+            SendScintilla(SCI_INSERTTEXT, pos, inserted.c_str());
+            const long after = pos + static_cast<long>(inserted.size());
+            SendScintilla(SCI_SETEMPTYSELECTION, after);
+        }
     }
-    if (!utf8.empty()) SendScintilla(SCI_ADDTEXT, utf8.size(), utf8.data());
     SendScintilla(SCI_ENDUNDOACTION);
+    --d->commandEdit;
+    SendScintilla(SCI_CHOOSECARETX);
+    SendScintilla(SCI_SCROLLCARET);
+    d->afterAction();
+}
+
+void TSynMemo::ReplaceBufferRange(long from, long to, std::string_view utf8, long caret)
+{
+    ++d->commandEdit;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    d->replaceRange(from, to, utf8);
+    SendScintilla(SCI_ENDUNDOACTION);
+    --d->commandEdit;
+    SendScintilla(SCI_SETSEL, caret, caret);
+    SendScintilla(SCI_CHOOSECARETX);
     SendScintilla(SCI_SCROLLCARET);
     d->afterAction();
 }

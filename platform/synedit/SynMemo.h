@@ -112,6 +112,11 @@ public:
     TSynEditStringList& Lines() { return lines_; }
     const TSynEditStringList& Lines() const { return lines_; }
 
+    // A byte position of BufferText() as the number of characters before it,
+    // and back; both go through an index of line starts, not the whole text.
+    long CharOffsetOf(long pos) const;
+    long PositionOfChar(long offset) const;
+
     // The document's path (data only, never shown as a tooltip).
     QString Hint() const { return hint_; }
     void SetHint(const QString& hint) { hint_ = hint; }
@@ -146,6 +151,12 @@ public:
     // Replaces the selection (or inserts at the caret); CR LF, CR or LF in the
     // text become line breaks.
     void SetSelText(std::string_view text);
+
+    // A command's edit of the document text itself: the bytes [from, to) of
+    // BufferText() become `utf8` (document text: UTF-8 with LF breaks) in one
+    // undoable step, then the caret stands at `caret` (a position in the new
+    // text) with nothing selected.
+    void ReplaceBufferRange(long from, long to, std::string_view utf8, long caret);
 
     void Undo();
     void Redo();

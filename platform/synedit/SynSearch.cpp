@@ -1,16 +1,20 @@
 #include "platform/synedit/SynSearch.h"
 
+#include "platform/synedit/Cp1250Text.h"
 #include "platform/synedit/SynMemo.h"
 #include "platform/win/CodePage.h"
 
 #include <QChar>
 
 #include <algorithm>
-#include <array>
-#include <optional>
+#include <cstring>
 
-namespace synedit {
-namespace {
+namespace synedit
+{
+namespace
+{
+
+using SB = QsciScintillaBase;
 
 struct ByteTables {
     std::array<unsigned char, 256> lower{};
@@ -32,144 +36,230 @@ const ByteTables& tables()
     return t;
 }
 
-unsigned char fold(char c) { return tables().lower[static_cast<unsigned char>(c)]; }
+unsigned char fold(unsigned char c) { return tables().lower[c]; }
 
-// A place in the text: a line and a column in its 8-bit text, both from 0.
-struct Pt {
-    int line = 0;
-    int col = 0;
+inline bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// A stretch of the document seen in place: text[i] is the document's byte at
+// base + i. It reaches a few bytes past the scope on both sides, so that the
+// characters next to the scope are seen by the whole-word test.
+struct View {
+    std::string_view text;
+    long base = 0;
 };
 
-Pt caretOf(const TSynMemo& memo)
+View viewOf(const TSynMemo& memo, long from, long to)
 {
-    const int line = std::clamp(memo.CaretY() - 1, 0, memo.Lines().Count() - 1);
-    const int len = static_cast<int>(memo.Lines().Get(line).size());
-    // A caret beyond the end of its line counts as standing at the end.
-    return {line, std::min(memo.CaretX() - 1, len)};
+    const long length = memo.SendScintilla(SB::SCI_GETLENGTH);
+    const long a = std::max(0L, from - 4), b = std::min(length, to + 4);
+    if (b <= a) return {{}, a};
+    const auto* p = reinterpret_cast<const char*>(memo.SendScintilla(SB::SCI_GETRANGEPOINTER, a, b - a));
+    return {{p, static_cast<std::size_t>(b - a)}, a};
 }
 
-Pt ptOf(const TSynMemo& memo, long position)
-{
-    int line = 0, index = 0;
-    memo.lineIndexFromPosition(static_cast<int>(position), &line, &index);
-    return {line, index};
-}
-
-Pt lastPt(const TSynMemo& memo)
-{
-    const int last = memo.Lines().Count() - 1;
-    return {last, static_cast<int>(memo.Lines().Get(last).size())};
-}
-
-void selectMatch(TSynMemo& memo, Pt at, int length, bool caretAtStart)
-{
-    if (caretAtStart)
-        memo.setSelection(at.line, at.col + length, at.line, at.col);
-    else
-        memo.setSelection(at.line, at.col, at.line, at.col + length);
-}
-
-class Searcher {
-public:
-    Searcher(const TSynMemo& memo, const TSynEditSearch& engine) : memo_(memo), engine_(engine) {}
-
-    std::optional<Pt> forward(Pt from, Pt to) const
-    {
-        for (int line = from.line; line <= to.line; ++line) {
-            const std::string text = memo_.Lines().Get(line);
-            const std::size_t c0 = line == from.line ? static_cast<std::size_t>(from.col) : 0;
-            const std::size_t c1 = line == to.line ? std::min<std::size_t>(to.col, text.size()) : text.size();
-            const std::size_t at = engine_.FindFirst(text, c0, c1);
-            if (at != std::string::npos) return Pt{line, static_cast<int>(at)};
-        }
-        return std::nullopt;
-    }
-
-    std::optional<Pt> backward(Pt from, Pt to) const
-    {
-        for (int line = to.line; line >= from.line; --line) {
-            const std::string text = memo_.Lines().Get(line);
-            const std::size_t c0 = line == from.line ? static_cast<std::size_t>(from.col) : 0;
-            const std::size_t c1 = line == to.line ? std::min<std::size_t>(to.col, text.size()) : text.size();
-            const std::size_t at = engine_.FindLast(text, c0, c1);
-            if (at != std::string::npos) return Pt{line, static_cast<int>(at)};
-        }
-        return std::nullopt;
-    }
-
-private:
-    const TSynMemo& memo_;
-    const TSynEditSearch& engine_;
-};
-
-// The end of a scope, kept as its distance from the end of the text so that
-// it stays in place while text before it is replaced.
-class EndMark {
-public:
-    EndMark(const TSynMemo& memo, Pt end) : memo_(memo)
-    {
-        linesAfter_ = memo.Lines().Count() - 1 - end.line;
-        colsAfter_ = static_cast<int>(memo.Lines().Get(end.line).size()) - end.col;
-    }
-    Pt get() const
-    {
-        const int line = memo_.Lines().Count() - 1 - linesAfter_;
-        return {line, static_cast<int>(memo_.Lines().Get(line).size()) - colsAfter_};
-    }
-
-private:
-    const TSynMemo& memo_;
-    int linesAfter_ = 0;
-    int colsAfter_ = 0;
-};
-
-}  // namespace
+} // namespace
 
 bool IsWordChar(unsigned char c) { return tables().word[c]; }
 
+bool IsWordBefore(std::string_view text, std::size_t at)
+{
+    if (at == 0) return false;
+    std::size_t start = at - 1;
+    while (start > 0 && at - start < 4 && continuation(text[start]))
+        --start;
+    std::size_t length = 0;
+    const int c = cp1250OfUtf8Char(text.substr(start, at - start), length);
+    return c >= 0 && IsWordChar(static_cast<unsigned char>(c));
+}
+
+bool IsWordAfter(std::string_view text, std::size_t at)
+{
+    if (at >= text.size()) return false;
+    std::size_t length = 0;
+    const int c = cp1250OfUtf8Char(text.substr(at), length);
+    return c >= 0 && IsWordChar(static_cast<unsigned char>(c));
+}
+
 TSynEditSearch::TSynEditSearch(std::string_view pattern, bool matchCase, bool wholeWord)
-    : pattern_(pattern), matchCase_(matchCase), wholeWord_(wholeWord)
+    : matchCase_(matchCase), wholeWord_(wholeWord)
 {
-    if (!matchCase_)
-        for (char& c : pattern_) c = static_cast<char>(fold(c));
-}
-
-bool TSynEditSearch::IsMatchAt(std::string_view line, std::size_t at) const
-{
-    const std::size_t n = pattern_.size();
-    if (matchCase_) {
-        if (line.compare(at, n, pattern_) != 0) return false;
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            if (fold(line[at + i]) != static_cast<unsigned char>(pattern_[i])) return false;
+    appendCp1250AsUtf8(pattern, exact_);
+    for (unsigned char c : pattern) {
+        Char ch;
+        auto add = [&](unsigned char b) {
+            std::string utf8;
+            appendCp1250AsUtf8(std::string_view(reinterpret_cast<const char*>(&b), 1), utf8);
+            Form& f = ch.forms[ch.count++];
+            f.length = static_cast<std::uint8_t>(utf8.size());
+            std::memcpy(f.bytes, utf8.data(), utf8.size());
+        };
+        add(c);
+        if (!matchCase_)
+            for (int b = 0; b < 256 && ch.count < ch.forms.size(); ++b)
+                if (b != c && fold(static_cast<unsigned char>(b)) == fold(c))
+                    add(static_cast<unsigned char>(b));
+        std::uint8_t shortest = 3;
+        for (std::uint8_t i = 0; i < ch.count; ++i)
+            shortest = std::min(shortest, ch.forms[i].length);
+        minLength_ += shortest;
+        chars_.push_back(ch);
     }
-    if (!wholeWord_) return true;
-    const bool before = at > 0 && IsWordChar(static_cast<unsigned char>(line[at - 1]));
-    const bool after = at + n < line.size() && IsWordChar(static_cast<unsigned char>(line[at + n]));
-    return !before && !after;
+    if (!chars_.empty())
+        for (std::uint8_t i = 0; i < chars_[0].count; ++i)
+            firstByte_[static_cast<unsigned char>(chars_[0].forms[i].bytes[0])] = true;
 }
 
-std::size_t TSynEditSearch::FindFirst(std::string_view line, std::size_t from, std::size_t to) const
+std::size_t TSynEditSearch::MatchEnd(std::string_view text, std::size_t at) const
 {
-    const std::size_t n = pattern_.size();
-    to = std::min(to, line.size());
-    if (n == 0 || from > to || to - from < n) return std::string::npos;
-    for (std::size_t at = from; at + n <= to; ++at)
-        if (IsMatchAt(line, at)) return at;
-    return std::string::npos;
+    std::size_t p = at;
+    for (const Char& ch : chars_) {
+        bool matched = false;
+        for (std::uint8_t i = 0; i < ch.count && !matched; ++i) {
+            const Form& f = ch.forms[i];
+            if (p + f.length <= text.size() && std::memcmp(text.data() + p, f.bytes, f.length) == 0) {
+                p += f.length;
+                matched = true;
+            }
+        }
+        if (!matched) return std::string_view::npos;
+    }
+    return p;
 }
 
-std::size_t TSynEditSearch::FindLast(std::string_view line, std::size_t from, std::size_t to) const
+bool TSynEditSearch::WholeAt(std::string_view text, std::size_t at, std::size_t end) const
 {
-    const std::size_t n = pattern_.size();
-    to = std::min(to, line.size());
-    if (n == 0 || from > to || to - from < n) return std::string::npos;
-    for (std::size_t at = to - n + 1; at-- > from;)
-        if (IsMatchAt(line, at)) return at;
-    return std::string::npos;
+    return !wholeWord_ || (!IsWordBefore(text, at) && !IsWordAfter(text, end));
 }
 
-int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view replace, TSynSearchOptions options)
+std::size_t TSynEditSearch::FindFirst(std::string_view text, std::size_t from, std::size_t to,
+                                      std::size_t& end) const
+{
+    to = std::min(to, text.size());
+    if (chars_.empty() || from > to || to - from < minLength_) return std::string_view::npos;
+    if (matchCase_) {
+        for (std::size_t at = text.find(exact_, from);
+             at != std::string_view::npos && at + exact_.size() <= to; at = text.find(exact_, at + 1)) {
+            if (WholeAt(text, at, at + exact_.size())) {
+                end = at + exact_.size();
+                return at;
+            }
+        }
+        return std::string_view::npos;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t last = to - minLength_;
+    for (std::size_t at = from; at <= last; ++at) {
+        if (!firstByte_[p[at]]) continue;
+        const std::size_t e = MatchEnd(text, at);
+        if (e != std::string_view::npos && e <= to && WholeAt(text, at, e)) {
+            end = e;
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::size_t TSynEditSearch::FindLast(std::string_view text, std::size_t from, std::size_t to,
+                                     std::size_t& end, std::size_t maxStart) const
+{
+    to = std::min(to, text.size());
+    if (chars_.empty() || from > to || to - from < minLength_) return std::string_view::npos;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t at = std::min(to - minLength_, maxStart) + 1; at-- > from;) {
+        if (!firstByte_[p[at]]) continue;
+        const std::size_t e = MatchEnd(text, at);
+        if (e != std::string_view::npos && e <= to && WholeAt(text, at, e)) {
+            end = e;
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+namespace
+{
+
+// Every match of the scope replaced, as one edit. The search goes on after
+// each replaced text (before it, backwards) and never inside it; where a match
+// touches the previous one, the whole-word test sees the replacement that now
+// stands next to it, as a search over the already replaced text would.
+int replaceAll(TSynMemo& memo, std::string_view search, TSynSearchOptions options, const View& view,
+               std::size_t from, std::size_t to, std::string_view replacement)
+{
+    const bool backwards = options & ssoBackwards;
+    const bool whole = options & ssoWholeWord;
+    const TSynEditSearch plain(search, options & ssoMatchCase, false);
+    const std::string_view text = view.text;
+    const bool replWordFirst = IsWordAfter(replacement, 0);
+    const bool replWordLast = IsWordBefore(replacement, replacement.size());
+    constexpr std::size_t npos = std::string_view::npos;
+    struct Match {
+        std::size_t start, end;
+    };
+    std::vector<Match> matches;
+    // Whether the character that now stands next to the last replacement (before
+    // it going forwards, after it going backwards) is a word character.
+    bool neighbourIsWord = false;
+    std::size_t pos = backwards ? to : from;
+    for (;;) {
+        std::size_t at = npos, end = 0;
+        bool before = false, after = false;
+        if (!backwards) {
+            for (std::size_t a = pos;; ++a) {
+                at = plain.FindFirst(text, a, to, end);
+                if (at == npos || !whole) break;
+                const bool touching = !matches.empty() && at == matches.back().end;
+                before = touching ? neighbourIsWord : IsWordBefore(text, at);
+                after = IsWordAfter(text, end);
+                if (!before && !after) break;
+                a = at;
+            }
+        } else {
+            for (std::size_t maxStart = npos;;) {
+                at = plain.FindLast(text, from, pos, end, maxStart);
+                if (at == npos || !whole) break;
+                const bool touching = !matches.empty() && end == matches.back().start;
+                after = touching ? neighbourIsWord : IsWordAfter(text, end);
+                before = IsWordBefore(text, at);
+                if (!before && !after) break;
+                if (at == 0) {
+                    at = npos;
+                    break;
+                }
+                maxStart = at - 1;
+            }
+        }
+        if (at == npos) break;
+        matches.push_back({at, end});
+        if (!backwards) {
+            neighbourIsWord = replacement.empty() ? before : replWordLast;
+            pos = end;
+        } else {
+            neighbourIsWord = replacement.empty() ? after : replWordFirst;
+            pos = at;
+        }
+    }
+    if (matches.empty()) return 0;
+    if (backwards) std::reverse(matches.begin(), matches.end());
+    const std::size_t first = matches.front().start, last = matches.back().end;
+    std::string out;
+    out.reserve(last - first + matches.size() * replacement.size());
+    std::size_t copied = first;
+    for (const Match& m : matches) {
+        out.append(text.substr(copied, m.start - copied));
+        out.append(replacement);
+        copied = m.end;
+    }
+    const long start = view.base + static_cast<long>(first);
+    const long caret = backwards ? start : start + static_cast<long>(out.size());
+    memo.ReplaceBufferRange(start, view.base + static_cast<long>(last), out, caret);
+    return static_cast<int>(matches.size());
+}
+
+} // namespace
+
+int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view replace,
+                  TSynSearchOptions options)
 {
     // A line holds no line break, so a search text with one never matches.
     if (search.empty() || search.find_first_of("\r\n") != std::string_view::npos) return 0;
@@ -178,53 +268,46 @@ int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view repl
     const bool backwards = options & ssoBackwards;
     const bool replacing = options & ssoReplace;
     const bool all = replacing && (options & ssoReplaceAll);
-    const long selStart = memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long selEnd = memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const long selStart = memo.SendScintilla(SB::SCI_GETSELECTIONSTART);
+    const long selEnd = memo.SendScintilla(SB::SCI_GETSELECTIONEND);
     const bool selectedOnly = (options & ssoSelectedOnly) && selStart != selEnd;
 
-    Pt from{0, 0};
-    Pt to = lastPt(memo);
+    long from = 0, to = memo.SendScintilla(SB::SCI_GETLENGTH);
     if (selectedOnly) {
         // The selection is the scope, wherever the caret stands in it.
-        from = ptOf(memo, selStart);
-        to = ptOf(memo, selEnd);
+        from = selStart;
+        to = selEnd;
     } else if (!(options & ssoEntireScope)) {
-        (backwards ? to : from) = caretOf(memo);
+        // A caret beyond the end of its line counts as standing at the end.
+        (backwards ? to : from) = memo.SendScintilla(SB::SCI_GETCURRENTPOS);
     }
 
     const TSynEditSearch engine(search, options & ssoMatchCase, options & ssoWholeWord);
-    const Searcher searcher(memo, engine);
-    const int length = static_cast<int>(engine.PatternLength());
+    const View view = viewOf(memo, from, to);
+    const std::size_t f = static_cast<std::size_t>(from - view.base),
+                      t = static_cast<std::size_t>(to - view.base);
 
+    std::string replacement;
+    if (replacing) appendCp1250AsDocText(replace, replacement);
+    if (all) return replaceAll(memo, search, options, view, f, t, replacement);
+
+    std::size_t end = 0;
+    const std::size_t at =
+        backwards ? engine.FindLast(view.text, f, t, end) : engine.FindFirst(view.text, f, t, end);
+    if (at == std::string_view::npos) return 0;
+    const long start = view.base + static_cast<long>(at), stop = view.base + static_cast<long>(end);
     if (!replacing) {
-        const auto found = backwards ? searcher.backward(from, to) : searcher.forward(from, to);
-        if (!found) return 0;
-        selectMatch(memo, *found, length, backwards);
+        if (backwards)
+            memo.SendScintilla(SB::SCI_SETSEL, stop, start);
+        else
+            memo.SendScintilla(SB::SCI_SETSEL, start, stop);
         return 1;
     }
-
-    int count = 0;
-    const EndMark end(memo, to);
-    memo.beginUndoAction();
-    Pt pos = backwards ? to : from;
-    for (;;) {
-        const auto found = backwards ? searcher.backward(from, pos) : searcher.forward(pos, end.get());
-        if (!found) break;
-        ++count;
-        selectMatch(memo, *found, length, backwards);
-        memo.SetSelText(replace);
-        if (backwards) {
-            // The next match must end before this one; the caret waits at its start.
-            pos = *found;
-            memo.SetCaretXY(pos.col + 1, pos.line + 1);
-        } else {
-            // The search goes on after the replaced text, never inside it.
-            memo.getCursorPosition(&pos.line, &pos.col);
-        }
-        if (!all) break;
-    }
-    memo.endUndoAction();
-    return count;
+    // The caret waits where the next replace goes on: after the new text, or
+    // at its start when going backwards.
+    const long caret = backwards ? start : start + static_cast<long>(replacement.size());
+    memo.ReplaceBufferRange(start, stop, replacement, caret);
+    return 1;
 }
 
 std::string WordAtCursor(TSynMemo& memo)
@@ -236,8 +319,10 @@ std::string WordAtCursor(TSynMemo& memo)
         const std::size_t col = static_cast<std::size_t>(x - 1);
         if (col <= line.size()) {
             std::size_t l = col, r = col;
-            while (l > 0 && IsWordChar(static_cast<unsigned char>(line[l - 1]))) --l;
-            while (r < line.size() && IsWordChar(static_cast<unsigned char>(line[r]))) ++r;
+            while (l > 0 && IsWordChar(static_cast<unsigned char>(line[l - 1])))
+                --l;
+            while (r < line.size() && IsWordChar(static_cast<unsigned char>(line[r])))
+                ++r;
             word = line.substr(l, r - l);
         }
     }
@@ -245,4 +330,4 @@ std::string WordAtCursor(TSynMemo& memo)
     return word;
 }
 
-}  // namespace synedit
+} // namespace synedit

@@ -1,45 +1,75 @@
 #pragma once
 // The editor control's plain-text search and replace, and the word at the
-// caret. Text is the control's 8-bit CP-1250 text; a match never spans a line
-// break.
+// caret. The search text is CP-1250; the search runs over the control's own
+// text (UTF-8, LF breaks) without converting or copying it. A match never
+// spans a line break.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace synedit {
+namespace synedit
+{
 
 class TSynMemo;
 
 // The 8-bit option set of a search.
 enum TSynSearchOption : std::uint8_t {
-    ssoMatchCase = 1,       // letter case must match
-    ssoWholeWord = 2,       // the match is a whole word
-    ssoBackwards = 4,       // towards the start of the text
-    ssoEntireScope = 8,     // from the start of the scope (its end when backwards), not from the caret
-    ssoSelectedOnly = 16,   // only within the selection (ignored when nothing is selected)
-    ssoReplace = 32,        // replace the match
-    ssoReplaceAll = 64,     // replace every match of the scope
-    ssoPrompt = 128,        // ask before each replacement (nobody is asked: no handler)
+    ssoMatchCase = 1,     // letter case must match
+    ssoWholeWord = 2,     // the match is a whole word
+    ssoBackwards = 4,     // towards the start of the text
+    ssoEntireScope = 8,   // from the start of the scope (its end when backwards), not from the caret
+    ssoSelectedOnly = 16, // only within the selection (ignored when nothing is selected)
+    ssoReplace = 32,      // replace the match
+    ssoReplaceAll = 64,   // replace every match of the scope
+    ssoPrompt = 128,      // ask before each replacement (nobody is asked: no handler)
 };
 using TSynSearchOptions = std::uint8_t;
 
 // Letters (the Polish ones included), digits and the underscore.
 bool IsWordChar(unsigned char c);
 
-// The plain-text matcher over one line.
-class TSynEditSearch {
-public:
-    TSynEditSearch(std::string_view pattern, bool matchCase, bool wholeWord);
-    std::size_t PatternLength() const { return pattern_.size(); }
-    // The first match that starts at or after `from` and ends at or before
-    // `to`; npos when there is none.
-    std::size_t FindFirst(std::string_view line, std::size_t from, std::size_t to) const;
-    // The last match that starts at or after `from` and ends at or before `to`.
-    std::size_t FindLast(std::string_view line, std::size_t from, std::size_t to) const;
+// Whether the UTF-8 character that ends at `at` (before) or starts at `at`
+// (after) is a word character; false at either end of the text.
+bool IsWordBefore(std::string_view text, std::size_t at);
+bool IsWordAfter(std::string_view text, std::size_t at);
 
-private:
-    bool IsMatchAt(std::string_view line, std::size_t at) const;
-    std::string pattern_;
+// The plain-text matcher over the control's UTF-8 text. Letter case is folded
+// as CP-1250 folds it (the Polish letters included); whole words are told by
+// IsWordChar of the neighbouring characters.
+class TSynEditSearch
+{
+  public:
+    TSynEditSearch(std::string_view pattern, bool matchCase, bool wholeWord);
+    bool Empty() const { return chars_.empty(); }
+    bool WholeWord() const { return wholeWord_; }
+    // Where the text at `at` matches the pattern (without the whole-word
+    // test): the end of the match, or npos.
+    std::size_t MatchEnd(std::string_view text, std::size_t at) const;
+    // The first match that starts at or after `from` and ends at or before
+    // `to`; npos when there is none. `end` receives the match's end.
+    std::size_t FindFirst(std::string_view text, std::size_t from, std::size_t to, std::size_t& end) const;
+    // The last match that starts at or after `from` (and at or before
+    // `maxStart`) and ends at or before `to`.
+    std::size_t FindLast(std::string_view text, std::size_t from, std::size_t to, std::size_t& end,
+                         std::size_t maxStart = std::string_view::npos) const;
+
+  private:
+    struct Form {
+        std::uint8_t length = 0;
+        char bytes[3] = {};
+    };
+    // Every UTF-8 spelling of one pattern character (its other letter cases).
+    struct Char {
+        std::array<Form, 4> forms{};
+        std::uint8_t count = 0;
+    };
+    bool WholeAt(std::string_view text, std::size_t at, std::size_t end) const;
+    std::vector<Char> chars_;
+    std::string exact_;                 // the pattern in UTF-8, for a case-sensitive search
+    std::array<bool, 256> firstByte_{}; // the bytes a match can start with
+    std::size_t minLength_ = 0;
     bool matchCase_;
     bool wholeWord_;
 };
@@ -48,13 +78,14 @@ private:
 // match is selected (the caret at its end, or at its start when searching
 // backwards) and 1 is returned. With ssoReplace the first match is replaced
 // (1), with ssoReplaceAll every match of the scope (their number), each
-// replaced text skipped by the search that follows, and all of it one undo
-// step. 0 when nothing matched or the search text is empty.
-int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view replace, TSynSearchOptions options);
+// replaced text skipped by the search that follows, and all of it one edit
+// and one undo step. 0 when nothing matched or the search text is empty.
+int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view replace,
+                  TSynSearchOptions options);
 
 // The word around the caret: selected, taken, then the selection collapsed at
 // the caret, so any selection the user had is gone and the caret stays where
 // it was. Empty when the caret touches no word.
 std::string WordAtCursor(TSynMemo& memo);
 
-}  // namespace synedit
+} // namespace synedit

@@ -18,6 +18,8 @@ QString FormatMessage(HRESULT code)
         return QStringLiteral("Access is denied.");
     case 0x80070008u:
         return QStringLiteral("Not enough memory resources are available to process this command.");
+    case 0x8007000Du:
+        return QStringLiteral("The data is invalid.");
     case 0x8007000Eu:
         return QStringLiteral("Not enough memory resources are available to complete this operation.");
     case 0x80070057u:

@@ -59,7 +59,10 @@ class TextStream
     // _filelength: the size of the file being read, in bytes; -1 when unknown.
     long long length() const;
 
-    bool eof() const { return eof_; }     // feof
+    bool eof() const { return eof_; } // feof
+    // Reading in text mode: a 1A byte was met, so the text ends there and
+    // the rest of the file is never read.
+    bool endOfTextMark() const { return textEnded_; }
     bool error() const { return error_; } // ferror
     void rewind();                        // back to the first byte; clears both indicators
     // fclose: 0, or -1 when the last writes or putting the file in place failed.

@@ -10,6 +10,7 @@ namespace win
 
 constexpr unsigned long ERROR_SUCCESS = 0;
 constexpr unsigned long ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr unsigned long ERROR_INVALID_DATA = 13;
 constexpr unsigned long ERROR_OUTOFMEMORY = 14;
 constexpr unsigned long ERROR_INVALID_PARAMETER = 87;
 constexpr unsigned long ERROR_INSUFFICIENT_BUFFER = 122;

@@ -183,6 +183,24 @@ TEST_F(CommandsTest, EveryTagCommandWrapsTheSelectionOrTheCaret)
         EXPECT_EQ(m->SelStart(), 1 + open);
         EXPECT_EQ(m->SelLength(), 6);
         EXPECT_TRUE(m->Modified());
+
+        // The same up to the end of the second line: the closing text stays
+        // whole, a closing blank too, when the caret goes back to the first line.
+        setText(m, {"xab", "cd"});
+        m->SetSelStart(1);
+        m->SetSelLength(6);
+        (f.*p.handler)(nullptr);
+        EXPECT_EQ(text(m), "x" + p.open + "ab\r\ncd" + p.close);
+        EXPECT_EQ(m->SelText(), "ab\r\ncd");
+
+        // The caret two columns past the end of a middle line: blanks fill the
+        // gap and the texts go in there, the caret between them.
+        setText(m, {"ab", "cd", "ef"});
+        m->SetCaretXY(5, 2);
+        (f.*p.handler)(nullptr);
+        EXPECT_EQ(text(m), "ab\r\ncd  " + p.open + p.close + "\r\nef");
+        EXPECT_EQ(m->CaretY(), 2);
+        EXPECT_EQ(m->CaretX(), 5 + open);
         (void)close;
     }
 }

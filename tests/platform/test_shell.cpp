@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace
 {
 
@@ -62,6 +66,85 @@ TEST(StartCommand, LaunchResultCodes)
     shell::SetLauncher(old);
     // The desktop's own lookup of a program that is not there.
     EXPECT_EQ(shell::StartCommand({"/nonexistent/program-of-no-one"}), 2);
+}
+
+// A desktop of its own: empty XDG data and config folders, so that only what
+// a test writes there is registered.
+class IsolatedDesktop : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* name : kNames) {
+            saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            const QString sub = dir_.filePath(QString::fromLatin1(name));
+            QDir().mkpath(sub);
+            qputenv(name, QFile::encodeName(sub));
+        }
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("DESKTOP_SESSION");
+    }
+    void TearDown() override
+    {
+        for (const auto& s : saved_) {
+            if (s.set)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+    // Registers an application for the MIME types.
+    void registerApp(const QString& file, const QString& exec, const QStringList& mimeTypes)
+    {
+        const QString apps = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("applications");
+        QDir().mkpath(apps);
+        QFile entry(QDir(apps).filePath(file));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Test\nExec=" + exec.toUtf8() +
+                    "\nMimeType=" + mimeTypes.join(';').toUtf8() + ";\n");
+        QFile list(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("mimeapps.list"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Append));
+        list.write("[Default Applications]\n");
+        for (const QString& m : mimeTypes)
+            list.write((m + "=" + file + "\n").toUtf8());
+    }
+
+  private:
+    static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
+                                             "XDG_CONFIG_DIRS"};
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    QTemporaryDir dir_;
+    std::vector<Saved> saved_;
+};
+
+TEST_F(IsolatedDesktop, NoHandlerForTheSchemeIsNoAssociation)
+{
+    EXPECT_EQ(shell::ShellExecuteOpen("mailto:nobody@example.org"), shell::SE_ERR_NOASSOC);
+    EXPECT_EQ(shell::ShellExecuteOpen("https://example.org/"), shell::SE_ERR_NOASSOC);
+    EXPECT_EQ(shell::QueryHtmlOpenCommand(), std::nullopt);
+    // A handler named in the list but not installed does not count either.
+    QFile list(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("mimeapps.list"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\nx-scheme-handler/mailto=gone.desktop\ntext/html=gone.desktop\n");
+    list.close();
+    EXPECT_EQ(shell::ShellExecuteOpen("mailto:nobody@example.org"), shell::SE_ERR_NOASSOC);
+    EXPECT_EQ(shell::QueryHtmlOpenCommand(), std::nullopt);
+}
+
+TEST_F(IsolatedDesktop, RegisteredHandlersAreFound)
+{
+    // `true` takes the URL and does nothing with it.
+    registerApp("pellwick-test-mail.desktop", "true %u", {"x-scheme-handler/mailto", "text/html"});
+    EXPECT_EQ(shell::QueryHtmlOpenCommand(), std::optional<QString>("true %u"));
+    const std::optional<QString> mail = shell::DefaultApplication("x-scheme-handler/mailto");
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(mail->endsWith("/applications/pellwick-test-mail.desktop")) << mail->toStdString();
+    EXPECT_EQ(shell::DefaultApplication("x-scheme-handler/news"), std::optional<QString>(QString()));
 }
 
 } // namespace

@@ -318,6 +318,34 @@ TEST_F(SynMemoTest, SetSelTextReplacesAndLeavesTheCaretAfter)
     EXPECT_EQ(memo.Lines()[1], "y</b>c  z");
 }
 
+TEST_F(SynMemoTest, TextPastTheLineEndGoesInAtTheCaretAfterTheFillingBlanks)
+{
+    struct Case {
+        const char* name;
+        Lines before;
+        int x, y;
+        std::string text;
+        Lines after;
+        int caretX, caretY;
+    } cases[] = {
+        {"two columns past a middle line", {"ab", "cd", "ef"}, 5, 2, "<b></b>", {"ab", "cd  <b></b>", "ef"}, 12, 2},
+        {"one column past the first line", {"ab", "cd", "ef"}, 4, 1, "x", {"ab x", "cd", "ef"}, 5, 1},
+        {"past an empty line", {"ab", "", "ef"}, 3, 2, "x\r\ny", {"ab", "  x", "y", "ef"}, 2, 3},
+        {"a text over two lines", {"ab", "cd", "ef"}, 6, 2, "1\r\n2", {"ab", "cd   1", "2", "ef"}, 2, 3},
+    };
+    for (const Case& c : cases) {
+        memo.Lines().Assign(c.before);
+        memo.SetCaretXY(c.x, c.y);
+        ASSERT_EQ(memo.CaretX(), c.x) << c.name;
+        memo.SetSelText(c.text);
+        EXPECT_EQ(memo.Lines().ToVector(), c.after) << c.name;
+        EXPECT_EQ(memo.CaretX(), c.caretX) << c.name;
+        EXPECT_EQ(memo.CaretY(), c.caretY) << c.name;
+        memo.Undo();
+        EXPECT_EQ(memo.Lines().ToVector(), c.before) << c.name << ": the blanks are undone with the text";
+    }
+}
+
 TEST_F(SynMemoTest, ClearSelectionDeletesOnlyASelection)
 {
     memo.Lines().Assign({"abc"});

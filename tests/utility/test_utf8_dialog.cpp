@@ -83,6 +83,20 @@ TEST_F(InspectorTest, ProcessShowsUnitsAndBytes)
     }
 }
 
+TEST_F(InspectorTest, ListsWiderThanTheirBoxShowTheirStart)
+{
+    dlg.show();
+    type(QString(40, u'\u0105'));
+    button(IDC_BUTTON_PROCESS)->click();
+    for (int id : {IDC_EDIT_UTF16_WORDS, IDC_EDIT_UTF8_BYTES}) {
+        QLineEdit* list = edit(id);
+        ASSERT_GT(list->fontMetrics().horizontalAdvance(list->text()), list->width());
+        // The caret at the start keeps the first characters in view.
+        EXPECT_EQ(list->cursorPosition(), 0);
+    }
+    dlg.hide();
+}
+
 TEST_F(InspectorTest, EmptyInputKeepsTheListsAndClearEmptiesAll)
 {
     type("A");

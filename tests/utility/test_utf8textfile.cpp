@@ -58,17 +58,11 @@ TEST_F(FileTest, ReadsTheFileForms)
         {"lone LF", hex("0A"), {""}},
         {"empty second line", hex("61 0A 0A"), {"a", ""}},
         {"CR alone stays", hex("61 0D 62 0A"), {u16(u"a\rb")}},
-        {"1A ends the text", hex("61 0A 1A 62 0A"), {"a"}},
         {"mark inside a line is text", hex("61 EF BB BF 0A"), {u16(u"a\uFEFF")}},
         {"second mark is text", bom + bom + hex("61"), {u16(u"\uFEFFa")}},
-        {"zero byte ends the line's text", hex("61 62 00 63 64 0A 65"), {"ab", "e"}},
-        {"line starting with zero", hex("00 61 0A"), {""}},
         {"2046 bytes", repeat('x', 2046) + "\n", {QString(2046, u'x')}},
         {"2047 bytes, whole", repeat('x', 2047) + "\n", {QString(2047, u'x')}},
         {"5000 bytes, whole", repeat('x', 5000) + "\n" + "y", {QString(5000, u'x'), "y"}},
-        {"zero byte past 2047 ends a long line's text", repeat('x', 3000) + hex("00") + "yy\nz",
-         {QString(3000, u'x'), "z"}},
-        {"zero byte before 2047 in a long line", "ab" + hex("00") + repeat('x', 3000) + "\nz", {"ab", "z"}},
         {"2-byte character across byte 2047",
          repeat('x', 2046) + hex("C5 82 0A"),
          {QString(2046, u'x') + u16(u"\u0142")}},
@@ -92,10 +86,11 @@ TEST_F(FileTest, ReadsTheFileForms)
     }
 }
 
-// Many lines against the lines they were made from, so that line ends, zero
-// bytes and lines near the working buffer's size fall at every place of the
-// stream's 64 KiB buffer: LF and CR LF ends, LF runs, a CR alone, a zero byte
-// cutting a line's text, and a last line without an end.
+// Many lines against the lines they were made from, so that line ends and
+// lines near the working buffer's size fall at every place of the stream's
+// 64 KiB buffer: LF and CR LF ends, LF runs, a CR alone, and a last line
+// without an end. The lines share one block of text; each must stay itself
+// when another is changed or dropped.
 TEST_F(FileTest, ReaderMatchesTheLinesItWasMadeFrom)
 {
     std::mt19937 rng(5);
@@ -105,25 +100,11 @@ TEST_F(FileTest, ReaderMatchesTheLinesItWasMadeFrom)
     std::vector<QString> expected;
     for (int i = 0; i < 4000; ++i) {
         QByteArray text;
-        QByteArray kept; // the text before the zero byte, when there is one
-        const bool zero = i % 23 == 0;
         const int want = i % 97 == 3 ? longSizes[rng() % std::size(longSizes)] : static_cast<int>(rng() % 60);
-        const int zeroAt = zero ? static_cast<int>(rng() % (want + 1)) : -1;
-        while (text.size() < want) {
-            if (zero && kept.isNull() && text.size() >= zeroAt) {
-                kept = text.isEmpty() ? QByteArray("") : text;
-                text += '\0';
-            }
+        while (text.size() < want)
             text += rng() % 4 ? pieces[rng() % 2] : pieces[rng() % std::size(pieces)];
-        }
-        if (zero && kept.isNull()) {
-            kept = text.isEmpty() ? QByteArray("") : text;
-            text += '\0';
-        }
-        if (zero) text += "\xC5"; // after the zero: never read as text
-        if (!zero) kept = text;
         bytes += text;
-        expected.push_back(QString::fromUtf8(kept));
+        expected.push_back(QString::fromUtf8(text));
         if (i < 3999) bytes += rng() % 3 == 0 ? "\r\n" : "\n";
     }
     writeBytes(path(), bytes);
@@ -134,11 +115,76 @@ TEST_F(FileTest, ReaderMatchesTheLinesItWasMadeFrom)
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         ASSERT_EQ(got[i], expected[i]) << "line " << i;
+    // Each line's text ends with a zero unit, as every string's does.
+    for (const CString& l : lines)
+        ASSERT_EQ(l.GetString()[l.GetLength()], u'\0');
+    // Lengthening, dropping and rewriting lines leaves the others alone.
+    for (std::size_t i = 0; i < lines.size(); i += 3)
+        lines[i] += u"++";
+    for (std::size_t i = 1; i < lines.size(); i += 3)
+        lines[i] = CString();
+    lines.erase(lines.begin() + 2);
+    expected.erase(expected.begin() + 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t original = i < 2 ? i : i + 1;
+        const QString want = original % 3 == 0   ? expected[i] + "++"
+                             : original % 3 == 1 ? QString()
+                                                 : expected[i];
+        ASSERT_EQ(lines[i].toQString(), want) << "line " << original;
+    }
+}
+
+// A zero byte or the 1A byte would cut the text without a word: the read
+// fails instead, naming the file and the line, and with no line list.
+TEST_F(FileTest, ZeroAndEndOfTextBytesAreRefusedNamingTheLine)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int line;
+    } cases[] = {
+        {"zero inside a line", hex("61 0A 61 62 00 63 64 0A 65"), 2},
+        {"zero first", hex("00 61 0A"), 1},
+        {"zero past 2047 bytes", repeat('x', 3000) + hex("00") + "yy\nz", 1},
+        {"zero in the stream's second buffer", QByteArray(70000, '\n') + hex("61 00"), 70001},
+        {"1A after a line end", hex("61 0A 1A 62 0A"), 2},
+        {"1A inside a line", hex("61 0D 0A 62 1A 62 0A"), 2},
+        {"1A first", hex("EF BB BF 1A"), 1},
+        {"1A at the end", hex("61 0A 62 0A 1A"), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path("cut.txt"), c.bytes);
+        for (bool all : {true, false}) {
+            UTF8TextFileReader reader(wpath("cut.txt").c_str());
+            std::vector<CString> lines;
+            try {
+                if (all) {
+                    reader.ReadAllLines(lines);
+                } else {
+                    CString line;
+                    while (reader.ReadLine(line))
+                        lines.push_back(line);
+                }
+                ADD_FAILURE() << "read a file the text would be cut in";
+            } catch (const mfc::COleException& e) {
+                EXPECT_EQ(static_cast<uint32_t>(e.m_sc), 0x8007000Du);
+                mfc::CString text;
+                e.GetErrorMessage(text);
+                EXPECT_EQ(text.toQString(),
+                          QString("The data is invalid.\n\nFile: cut.txt\nLine: %1").arg(c.line));
+            }
+        }
+    }
 }
 
 TEST_F(FileTest, InvalidUtf8FailsWithTheSystemCode)
 {
-    for (const char* bytes : {"61 0A E9 0A", "C0 80", "ED A0 80", "F4 90 80 80", "E2 82"}) {
+    for (auto [bytes, line] : {std::pair{"61 0A E9 0A", 2},
+                               {"C0 80", 1},
+                               {"ED A0 80", 1},
+                               {"F4 90 80 80", 1},
+                               {"61 0D 0A 0D 0A E2 82", 3}}) {
         SCOPED_TRACE(bytes);
         writeBytes(path(), hex(bytes));
         UTF8TextFileReader reader(wpath().c_str());
@@ -150,8 +196,11 @@ TEST_F(FileTest, InvalidUtf8FailsWithTheSystemCode)
             EXPECT_EQ(static_cast<uint32_t>(e.m_sc), 0x80070459u);
             mfc::CString text;
             e.GetErrorMessage(text);
-            EXPECT_EQ(text.toQString(),
-                      "No mapping for the Unicode character exists in the target multi-byte code page.");
+            EXPECT_EQ(
+                text.toQString(),
+                QString("No mapping for the Unicode character exists in the target multi-byte code page."
+                        "\n\nFile: f.txt\nLine: %1")
+                    .arg(line));
         }
     }
 }
@@ -214,10 +263,10 @@ TEST_F(FileTest, WritesMarkLinesAndLineEnds)
 TEST_F(FileTest, WriterMatchesAReferenceOverManyLines)
 {
     std::mt19937 rng(11);
-    const char16_t* pieces[] = {u"abc ", u"\u017C\u00F3\u0142w", u"\n", u"\n\n\n", u"\r", u"\r\n", u"\U0001F600",
-                                u"\u20AC", u"\xDC00"};
-    const char* bytes[] = {"abc ", "\xC5\xBC\xC3\xB3\xC5\x82w", "\r\n", "\r\n\r\n\r\n", "\r", "\r\r\n",
-                           "\xF0\x9F\x98\x80", "\xE2\x82\xAC", "\xEF\xBF\xBD"};
+    const char16_t* pieces[] = {u"abc ", u"\u017C\u00F3\u0142w", u"\n",     u"\n\n\n", u"\r",
+                                u"\r\n", u"\U0001F600",          u"\u20AC", u"\xDC00"};
+    const char* bytes[] = {"abc ",   "\xC5\xBC\xC3\xB3\xC5\x82w", "\r\n",         "\r\n\r\n\r\n", "\r",
+                           "\r\r\n", "\xF0\x9F\x98\x80",          "\xE2\x82\xAC", "\xEF\xBF\xBD"};
     std::vector<std::u16string> lines;
     QByteArray expected = hex("EF BB BF");
     for (int i = 0; i < 3000; ++i) {

@@ -1,0 +1,277 @@
+#include "platform/mfc/MultiLineEdit.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
+#include <cstring>
+
+namespace mfc
+{
+namespace
+{
+
+using Sci = QsciScintillaBase;
+
+// Marks the display breaks; hidden, it only travels with the text.
+constexpr int kBreakIndicator = 8;
+
+// The control's own accessibility counts every character before the caret
+// on each caret move; this one names the box and its role without that cost.
+QAccessibleInterface* accessibleEdit(const QString&, QObject* object)
+{
+    if (auto* edit = qobject_cast<MultiLineEdit*>(object))
+        return new QAccessibleWidget(edit, QAccessible::EditableText);
+    return nullptr;
+}
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+} // namespace
+
+MultiLineEdit::MultiLineEdit(QWidget* parent) : QsciScintillaBase(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleEdit);
+        return true;
+    }();
+    (void)factoryInstalled;
+    send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    send(SCI_SETPASTECONVERTENDINGS, 1);
+    // Only the notices that the line table needs; the ones after each change
+    // would make the control's accessibility count the text up to there.
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // The lines shown are laid out once and kept until they change.
+    send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    send(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+    for (int margin = 0; margin < 5; ++margin)
+        send(SCI_SETMARGINWIDTHN, margin, 0);
+    send(SCI_SETMARGINLEFT, 0, 2);
+    send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    send(SCI_SETSCROLLWIDTH, 1);
+    send(SCI_INDICSETSTYLE, kBreakIndicator, INDIC_HIDDEN);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] { linesValid_ = false; });
+    applyFont();
+}
+
+long MultiLineEdit::send(unsigned int msg, unsigned long w, long l) const { return SendScintilla(msg, w, l); }
+
+void MultiLineEdit::setText(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const char* const src = utf8.constData();
+    const long size = utf8.size();
+    auto endsLine = [&](long i) { return i == size || src[i] == '\r' || src[i] == '\n'; };
+    bool needsBreaks = false;
+    for (long i = 0, run = 0; i < size && !needsBreaks; ++i)
+        run = endsLine(i) ? 0 : run + 1, needsBreaks = run > kSegmentBytes;
+    QByteArray shown;
+    std::vector<long> breaks;
+    if (needsBreaks) {
+        // Each long line in segments, never cut inside a character; a break
+        // always has text of its line on both sides.
+        shown.reserve(size + size / kSegmentBytes + 1);
+        long runStart = 0;
+        for (long i = 0; i <= size; ++i) {
+            if (!endsLine(i)) continue;
+            long at = runStart;
+            while (i - at > kSegmentBytes) {
+                long cut = at + kSegmentBytes;
+                while (cut < i && isContinuation(src[cut]))
+                    ++cut;
+                if (cut >= i) break;
+                shown.append(src + at, cut - at);
+                breaks.push_back(shown.size());
+                shown.append('\n');
+                at = cut;
+            }
+            shown.append(src + at, i - at);
+            if (i < size) shown.append(src[i]);
+            runStart = i + 1;
+        }
+    }
+    const QByteArray& doc = breaks.empty() ? utf8 : shown;
+    send(SCI_SETUNDOCOLLECTION, 0);
+    send(SCI_CLEARALL);
+    if (!doc.isEmpty())
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(doc.size()), doc.constData());
+    send(SCI_SETINDICATORCURRENT, kBreakIndicator);
+    send(SCI_SETINDICATORVALUE, 1);
+    for (long b : breaks)
+        send(SCI_INDICATORFILLRANGE, b, 1);
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_EMPTYUNDOBUFFER);
+    send(SCI_SETSAVEPOINT);
+    send(SCI_GOTOPOS, 0);
+    hasBreaks_ = !breaks.empty();
+    linesValid_ = false;
+}
+
+bool MultiLineEdit::isDisplayBreak(long position) const
+{
+    if (!hasBreaks_ || send(SCI_GETCHARAT, position) != '\n') return false;
+    if (position > 0 && send(SCI_GETCHARAT, position - 1) == '\r') return false;
+    return send(SCI_INDICATORVALUEAT, kBreakIndicator, position) != 0;
+}
+
+QByteArray MultiLineEdit::bytes(long start, long end) const
+{
+    if (end <= start) return QByteArray("");
+    const char* p = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, start, end - start));
+    if (!hasBreaks_) return QByteArray(p, end - start);
+    QByteArray out;
+    out.reserve(end - start);
+    long i = start;
+    while (i < end) {
+        const void* lf = std::memchr(p + (i - start), '\n', end - i);
+        const long stop = lf ? start + (static_cast<const char*>(lf) - p) : end;
+        out.append(p + (i - start), stop - i);
+        if (stop == end) break;
+        if (!isDisplayBreak(stop)) out.append('\n');
+        i = stop + 1;
+    }
+    return out;
+}
+
+QString MultiLineEdit::text() const
+{
+    const long length = send(SCI_GETLENGTH);
+    return QString::fromUtf8(bytes(0, length));
+}
+
+const std::vector<MultiLineEdit::Line>& MultiLineEdit::segmentedLines() const
+{
+    if (linesValid_) return lines_;
+    lines_.clear();
+    const int rows = static_cast<int>(send(SCI_GETLINECOUNT));
+    Line current{0, 0, 0, 0};
+    int index = 0;
+    for (int row = 0; row < rows; ++row) {
+        const long start = send(SCI_POSITIONFROMLINE, row);
+        const long end = send(SCI_GETLINEENDPOSITION, row);
+        current.length += static_cast<int>(send(SCI_COUNTCODEUNITS, start, end));
+        if (row + 1 < rows && isDisplayBreak(end)) continue;
+        current.end = end;
+        lines_.push_back(current);
+        const long next = row + 1 < rows ? send(SCI_POSITIONFROMLINE, row + 1) : end;
+        index = current.index + current.length + static_cast<int>(send(SCI_COUNTCODEUNITS, end, next));
+        current = Line{next, next, index, 0};
+    }
+    linesValid_ = true;
+    return lines_;
+}
+
+int MultiLineEdit::lineCount() const
+{
+    if (hasBreaks_) return static_cast<int>(segmentedLines().size());
+    return static_cast<int>(send(SCI_GETLINECOUNT));
+}
+
+int MultiLineEdit::lineIndex(int line) const
+{
+    if (line < 0 || line >= lineCount()) return -1;
+    if (hasBreaks_) return segmentedLines()[line].index;
+    return static_cast<int>(send(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16));
+}
+
+int MultiLineEdit::lineFromIndex(int index) const
+{
+    if (!hasBreaks_)
+        return static_cast<int>(
+            send(SCI_LINEFROMINDEXPOSITION, std::max(index, 0), SC_LINECHARACTERINDEX_UTF16));
+    const auto& lines = segmentedLines();
+    auto it =
+        std::upper_bound(lines.begin(), lines.end(), index, [](int i, const Line& l) { return i < l.index; });
+    return it == lines.begin() ? 0 : static_cast<int>(it - lines.begin()) - 1;
+}
+
+int MultiLineEdit::lineLength(int line) const
+{
+    if (line < 0 || line >= lineCount()) return 0;
+    if (hasBreaks_) return segmentedLines()[line].length;
+    return static_cast<int>(
+        send(SCI_COUNTCODEUNITS, send(SCI_POSITIONFROMLINE, line), send(SCI_GETLINEENDPOSITION, line)));
+}
+
+QString MultiLineEdit::line(int line) const
+{
+    if (line < 0 || line >= lineCount()) return {};
+    if (hasBreaks_) {
+        const Line& l = segmentedLines()[line];
+        return QString::fromUtf8(bytes(l.start, l.end));
+    }
+    return QString::fromUtf8(bytes(send(SCI_POSITIONFROMLINE, line), send(SCI_GETLINEENDPOSITION, line)));
+}
+
+bool MultiLineEdit::isModified() const { return send(SCI_GETMODIFY) != 0; }
+
+void MultiLineEdit::setModified(bool modified)
+{
+    if (!modified) send(SCI_SETSAVEPOINT);
+    // A change that no undo can take back: the state stays "changed" until
+    // the next save point.
+    else if (!isModified()) {
+        send(SCI_SETUNDOCOLLECTION, 0);
+        send(SCI_EMPTYUNDOBUFFER);
+        send(SCI_SETUNDOCOLLECTION, 1);
+    }
+}
+
+int MultiLineEdit::displayBreakCount() const
+{
+    if (!hasBreaks_) return 0;
+    int n = 0;
+    const int rows = static_cast<int>(send(SCI_GETLINECOUNT));
+    for (int row = 0; row + 1 < rows; ++row)
+        n += isDisplayBreak(send(SCI_GETLINEENDPOSITION, row));
+    return n;
+}
+
+void MultiLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore(); // the dialog's
+        return;
+    }
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !(mods & Qt::ControlModifier)) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return;
+    }
+    QsciScintillaBase::keyPressEvent(event);
+}
+
+void MultiLineEdit::changeEvent(QEvent* event)
+{
+    QsciScintillaBase::changeEvent(event);
+    if (event->type() == QEvent::FontChange) applyFont();
+}
+
+void MultiLineEdit::applyFont()
+{
+    const QFont f = font();
+    const QByteArray family = f.family().toUtf8();
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, family.constData());
+    send(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, static_cast<long>(f.pointSizeF() * 100 + 0.5));
+    send(SCI_STYLESETBOLD, STYLE_DEFAULT, f.bold());
+    send(SCI_STYLESETITALIC, STYLE_DEFAULT, f.italic());
+    send(SCI_STYLECLEARALL);
+}
+
+QMimeData* MultiLineEdit::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    if (!hasBreaks_) return QsciScintillaBase::toMimeData(text, rectangular);
+    // A copied stretch that crosses a display break: only the text's own
+    // line ends are CR LF (or a CR alone) here, so an LF alone is a break.
+    QByteArray kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] != '\n' || (i > 0 && text[i - 1] == '\r')) kept.append(text[i]);
+    return QsciScintillaBase::toMimeData(kept, rectangular);
+}
+
+} // namespace mfc
