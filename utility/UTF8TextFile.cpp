@@ -6,10 +6,15 @@
 #include "platform/win/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace
 {
@@ -173,6 +178,23 @@ bool UTF8TextFileReader::ReadLine(CString& line)
 namespace
 {
 
+// Fresh memory is mapped in one 4 KiB page at a time, on first touch, and at
+// a file of megabytes those faults cost more than the conversion itself. A
+// large block is therefore asked to be backed by 2 MiB pages where the system
+// offers them; only speed changes, and where it does not, nothing happens.
+void preferLargePages(void* block, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 // The UTF-16 text of many lines in one shared block: each line's string
 // refers to its stretch of the block (followed by a zero unit, as every
 // string's text is), so a file costs one allocation instead of one per line,
@@ -219,6 +241,7 @@ class LineBlock
         header_ = header;
         next_ = data;
         end_ = data + units;
+        preferLargePages(data, static_cast<std::size_t>(units) * sizeof(char16_t));
     }
 
     Data* header_ = nullptr;
@@ -239,6 +262,7 @@ bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
     const long long size = std::max(0LL, m_file.Get()->length());
     LineBlock block(static_cast<qsizetype>(std::min<long long>(size + 1, kMaxBlockUnits)));
     lines.reserve(static_cast<std::size_t>(std::min<long long>(size / 16 + 1, kMaxReservedLines)));
+    preferLargePages(lines.data(), lines.capacity() * sizeof(CString));
     std::size_t length = 0;
     while (const char* text = NextLineBytes(length)) {
         if (length == 0) {
