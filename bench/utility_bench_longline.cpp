@@ -130,6 +130,7 @@ int main(int argc, char** argv)
     bare.resize(edit->size());
     bare.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
     bare.show();
+    QApplication::processEvents();
     const std::string refLine = line.substr(0, refMb * 1000 * 1000);
     QElapsedTimer t;
     t.start();

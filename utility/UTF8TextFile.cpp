@@ -105,9 +105,11 @@ const char* UTF8TextFileReader::NextLineBytes(std::size_t& length)
     if (!f || f->eof()) return nullptr;
     std::size_t got = 0;
     const char* text = nullptr;
+    bool mayHoldZero = true;
     // Most lines stand whole in the stream's buffer and are taken from there.
     if (const char* inPlace = f->getsInPlace(kLineBufferSize, &got)) {
         text = inPlace;
+        mayHoldZero = f->bufferHoldsZero();
         if (got == kLineBufferSize - 1 && inPlace[got - 1] != '\n') {
             // As long as the working buffer and still going on: gathered below.
             m_longLine.assign(inPlace, got);
@@ -148,7 +150,8 @@ const char* UTF8TextFileReader::NextLineBytes(std::size_t& length)
     const bool endsInLF = text[got - 1] == '\n';
     length = endsInLF ? got - 1 : got;
     // A zero byte would end the line's text early: what follows it is lost.
-    if (std::memchr(text, '\0', length)) ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
+    if (mayHoldZero && std::memchr(text, '\0', length))
+        ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
     // A text cut by 1A right after this line: the cut is on the next line
     // when this one ended, else on this one.
     if (f->eof() && f->endOfTextMark()) {
@@ -207,10 +210,7 @@ class LineBlock
 
     // Room for `units` units, zeros included.
     explicit LineBlock(qsizetype units) { allocate(units); }
-    ~LineBlock()
-    {
-        if (header_ && !header_->deref()) Data::deallocate(header_);
-    }
+    ~LineBlock() { release(); }
     LineBlock(const LineBlock&) = delete;
     LineBlock& operator=(const LineBlock&) = delete;
 
@@ -218,7 +218,7 @@ class LineBlock
     char16_t* reserve(qsizetype units)
     {
         if (end_ - next_ < units) {
-            this->~LineBlock();
+            release();
             allocate(std::max<qsizetype>(units, qsizetype(1) << 20));
         }
         return next_;
@@ -229,11 +229,28 @@ class LineBlock
         char16_t* text = next_;
         text[units] = u'\0';
         next_ += units + 1;
-        header_->ref();
+        // Each line holds a reference to the block; they are counted in
+        // batches, and the unused ones are given back in release().
+        if (spareRefs_ == 0) {
+            header_->ref_.fetchAndAddRelaxed(kRefBatch);
+            spareRefs_ = kRefBatch;
+        }
+        --spareRefs_;
         return CString(QString(QStringPrivate(header_, text, units)));
     }
 
   private:
+    static constexpr int kRefBatch = 4096;
+
+    void release()
+    {
+        if (!header_) return;
+        header_->ref_.fetchAndSubOrdered(spareRefs_);
+        spareRefs_ = 0;
+        if (!header_->deref()) Data::deallocate(header_);
+        header_ = nullptr;
+    }
+
     void allocate(qsizetype units)
     {
         auto [header, data] = Data::allocate(units);
@@ -245,6 +262,7 @@ class LineBlock
     }
 
     Data* header_ = nullptr;
+    int spareRefs_ = 0;
     char16_t* next_ = nullptr;
     char16_t* end_ = nullptr;
 };

@@ -60,6 +60,13 @@ TextStream::~TextStream()
 
 bool TextStream::fill()
 {
+    const bool filled = fillBuffer();
+    zeroInBuffer_ = filled && std::memchr(buf_.data(), 0, len_) != nullptr;
+    return filled;
+}
+
+bool TextStream::fillBuffer()
+{
     pos_ = len_ = 0;
     while (len_ == 0) {
         if (textEnded_ || atEnd_ || error_) return false;
