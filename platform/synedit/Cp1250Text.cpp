@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace synedit
 {
@@ -73,22 +74,45 @@ inline win::AnsiFit fitOf(char32_t cp)
 
 } // namespace
 
+// The length of the run of ASCII bytes other than CR that starts `p` (n bytes
+// available), eight bytes at a time.
+inline std::size_t plainRun(const unsigned char* p, std::size_t n, bool stopAtCr)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) break;
+        if (stopAtCr) {
+            // A zero byte in w ^ 0x0D.. marks a CR.
+            const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
+            if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) break;
+        }
+    }
+    while (i < n && p[i] < 0x80 && !(stopAtCr && p[i] == '\r'))
+        ++i;
+    return i;
+}
+
 void appendCp1250AsUtf8(std::string_view ansi, std::string& out)
 {
     const auto& table = utf8Table();
     const std::size_t start = out.size();
     out.resize(start + ansi.size() * 3);
     char* w = out.data() + start;
-    for (unsigned char b : ansi) {
-        if (b < 0x80) {
-            *w++ = static_cast<char>(b);
-        } else {
-            const Utf8Of& e = table[b];
-            w[0] = e.bytes[0];
-            w[1] = e.bytes[1];
-            w[2] = e.bytes[2];
-            w += e.length;
-        }
+    const auto* p = reinterpret_cast<const unsigned char*>(ansi.data());
+    const std::size_t n = ansi.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t run = plainRun(p + i, n - i, false);
+        std::memcpy(w, p + i, run);
+        w += run;
+        i += run;
+        if (i == n) break;
+        const Utf8Of& e = table[p[i++]];
+        w[0] = e.bytes[0];
+        w[1] = e.bytes[1];
+        w[2] = e.bytes[2];
+        w += e.length;
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
 }
@@ -125,29 +149,28 @@ std::size_t rawCp1250ToUtf8Lf(const char* input, std::size_t n, char* out, bool&
     const auto& table = utf8Table();
     const auto* in = reinterpret_cast<const unsigned char*>(input);
     char* w = out;
-    bool cr = false, lf = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char b = in[i];
-        if (b >= 0x80) {
+    bool cr = false;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t run = plainRun(in + i, n - i, true);
+        std::memcpy(w, in + i, run);
+        w += run;
+        i += run;
+        if (i == n) break;
+        const unsigned char b = in[i++];
+        if (b == '\r') {
+            cr = true;
+            if (i < n && in[i] == '\n') ++i;
+            *w++ = '\n';
+        } else {
             const Utf8Of& e = table[b];
             w[0] = e.bytes[0];
             w[1] = e.bytes[1];
             w[2] = e.bytes[2];
             w += e.length;
-        } else if (b == '\r') {
-            cr = true;
-            if (i + 1 < n && in[i + 1] == '\n') {
-                lf = true;
-                ++i;
-            }
-            *w++ = '\n';
-        } else {
-            lf |= b == '\n';
-            *w++ = static_cast<char>(b);
         }
     }
     hasCR = cr;
-    hasLF = lf;
+    hasLF = n > 0 && std::memchr(input, '\n', n) != nullptr;
     return static_cast<std::size_t>(w - out);
 }
 
