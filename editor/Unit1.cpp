@@ -197,8 +197,12 @@ void TForm1::LoadWindowBounds()
         case 1:
             resize(fit(QSize(width(), v)));
             break;
-        case 2: move(v, y()); break;
-        case 3: move(x(), v); break;
+        case 2:
+            move(v, y());
+            break;
+        case 3:
+            move(x(), v);
+            break;
         }
     }
 }

@@ -300,7 +300,7 @@ struct TSynMemo::Impl {
     // its text is in the document (at the next notification, report or action).
     struct PendingInsert {
         long pos = 0, len = 0;
-        bool lineOp = false, recording = false, fixing = false;
+        bool lineOp = false, recording = false, fixing = false, command = false;
     };
     std::optional<PendingInsert> pendingInsert;
 
@@ -319,7 +319,7 @@ struct TSynMemo::Impl {
         if (!inserted && !(type & SB::SC_MOD_BEFOREDELETE)) return;
         if (len <= 0) return;
         if (inserted) {
-            pendingInsert = PendingInsert{pos, len, busy > 0, recordingNow(type), fixing};
+            pendingInsert = PendingInsert{pos, len, busy > 0, recordingNow(type), fixing, commandEdit > 0};
         } else {
             AccessibleTextRemoved(q, pos, len);
             const bool recording = recordingNow(type);
@@ -360,7 +360,8 @@ struct TSynMemo::Impl {
             touched.push_back(line);
             if (linesAdded > 0) touched.push_back(line + static_cast<int>(linesAdded));
         }
-        if (!p.fixing) {
+        // A command's text was made from CP-1250 text and fits already.
+        if (!p.fixing && !p.command) {
             std::string fitted;
             if (fitUtf8ToCp1250(text, fitted, true)) {
                 unfitted.emplace_back(p.pos, p.len);
