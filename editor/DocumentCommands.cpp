@@ -1,6 +1,7 @@
 // The main window's document commands: decoding a loaded file, reopening it
 // under another encoding, writing, saving and closing. The conversions are
 // the codec's (DocumentCodec, Charset); this is the window glue around them.
+#include "CharsetWatch.h"
 #include "DocumentCodec.h"
 #include "Unit1.h"
 
@@ -67,6 +68,8 @@ void TForm1::DecodeIntoActive(std::vector<std::string> raw, synedit::TLineBreak 
 {
     const codec::DecodedText text = codec::DecodeLines(std::move(raw), ComboBox1->currentIndex());
     ActiveMemo()->Lines().AssignLoaded(text.lines, lineBreak);
+    // The one whole search of the buffer, here with the load, not on a tab switch.
+    FirstCharsetOffset(ActiveMemo());
     // Characters CP-1250 lacks are not lost unknowingly.
     if (text.replaced)
         vcl::MessageDlg(codec::ReplacedCharactersWarning(text.replaced, text.firstReplacedLine), vcl::mtWarning,

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Charset.h"
+#include "CharsetWatch.h"
 #include "ImageLists.h"
 #include "MainMenu.h"
 #include "platform/synedit/SynHighlighterHTML.h"
@@ -392,67 +393,13 @@ void TForm1::mnuOpenClick(QObject*)
 
 // ---- Encoding detection ------------------------------------------------------
 
-namespace {
-
-// The first "charset" of one editor's text, followed through its edits so that
-// a tab switch searches a big document whole only once.
-class CharsetWatch : public QObject {
-public:
-    explicit CharsetWatch(synedit::TSynMemo* memo) : QObject(memo), memo_(memo)
-    {
-        setObjectName(QStringLiteral("CharsetWatch"));
-        connect(memo, &QsciScintillaBase::SCN_MODIFIED, this,
-                [this](int pos, int type, const char*, int len, int, int, int, int, int, int) {
-                    if (type & QsciScintillaBase::SC_MOD_INSERTTEXT) edited(pos, len, true);
-                    if (type & QsciScintillaBase::SC_MOD_DELETETEXT) edited(pos, len, false);
-                });
-    }
-
-    // The offset of the first "charset" in the buffer, or none.
-    std::optional<std::size_t> First()
-    {
-        if (!tracker_.Known()) tracker_.Set(charset::FindCharsetWord(memo_->BufferText(), 0));
-        return tracker_.Offset();
-    }
-
-private:
-    void edited(long pos, long len, bool inserted)
-    {
-        if (!tracker_.Known()) return;
-        constexpr long kWindow = charset::FirstCharsetTracker::EditWindow;
-        const long size = memo_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        const long from = std::max(0L, pos - kWindow);
-        const long to = std::min(size, pos + (inserted ? len : 0) + kWindow);
-        if (to - from > 4096) {  // a big paste: searched afresh when next asked
-            tracker_.Forget();
-            return;
-        }
-        // Read byte by byte: the buffer is not to be moved inside a notification.
-        std::string around(static_cast<std::size_t>(to - from), '\0');
-        for (long i = from; i < to; ++i)
-            around[static_cast<std::size_t>(i - from)] =
-                static_cast<char>(memo_->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, i));
-        if (inserted)
-            tracker_.Inserted(pos, len, around, from);
-        else
-            tracker_.Deleted(pos, len, around, from);
-    }
-
-    synedit::TSynMemo* memo_;
-    charset::FirstCharsetTracker tracker_;
-};
-
-}  // namespace
-
 void TForm1::btnWykryjClick(QObject*)
 {
     synedit::TSynMemo* memo = ActiveMemo();
     if (!memo) return;
     // Searched in the control's own buffer; only the line found is read out.
-    auto* watch = memo->findChild<CharsetWatch*>(QStringLiteral("CharsetWatch"), Qt::FindDirectChildrenOnly);
-    if (!watch) watch = new CharsetWatch(memo);
     std::optional<charset::CharsetLine> found;
-    if (const auto offset = watch->First()) {
+    if (const auto offset = FirstCharsetOffset(memo)) {
         const int index = static_cast<int>(memo->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, *offset));
         found = charset::CharsetLine{index, charset::AsciiLower(memo->Lines().Get(index))};
     }
