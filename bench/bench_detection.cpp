@@ -1,7 +1,8 @@
 // A tab switch to a big document without a charset line, through the main
-// window: the switch handler (detection on the editor's own buffer, status
-// panels) against the line-by-line detection it replaced (every line read out
-// of the control and searched), on the same document, 20 and 100 MiB.
+// window: the switch handler (the followed first "charset", status panels),
+// the whole search of the editor's own buffer it rests on, and the
+// line-by-line detection they replaced (every line read out of the control and
+// searched), on the same document, 20 and 100 MiB.
 // Run with QT_QPA_PLATFORM=offscreen; the first argument is the number of runs.
 #include "BenchSupport.h"
 #include "Unit1.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
         form.OpenDocumentTab(QStringLiteral("big.htm"), path);
         QCoreApplication::processEvents();
         synedit::TSynMemo* big = form.ActiveMemo();
-        std::vector<double> ours, lines;
+        std::vector<double> ours, lines, whole;
         for (int run = 0; run < runs; ++run) {
             form.PC->SetActivePage(form.PC->Pages(0));
             form.PCChange(nullptr);
@@ -86,6 +87,12 @@ int main(int argc, char** argv)
             t.start();
             form.PCChange(nullptr);
             ours.push_back(ms(t));
+            // The one whole search of the buffer (made with the load; again
+            // after an edit the followed offset cannot account for).
+            t.restart();
+            const std::size_t at = charset::FindCharsetWord(big->BufferText(), 0);
+            whole.push_back(ms(t));
+            if (at != std::string_view::npos) return 1;
             // The same detection line by line, as before.
             t.restart();
             const auto found =
@@ -96,11 +103,12 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        const Stats o = stats(ours), l = stats(lines);
-        std::printf("%3zu MiB, %d lines, %d runs: tab switch (buffer) median %7.2f ms [%.2f..%.2f]   "
-                    "line by line %8.2f ms [%.2f..%.2f]   ratio %.0fx   goal <= 10 ms at 100 MiB\n",
-                    mib, big->Lines().Count(), runs, o.median, o.low, o.high, l.median, l.low, l.high,
-                    l.median / o.median);
+        const Stats o = stats(ours), l = stats(lines), w = stats(whole);
+        std::printf(
+            "%3zu MiB, %d lines, %d runs: tab switch median %.2f ms [%.2f..%.2f]; whole buffer search "
+            "%.2f ms [%.2f..%.2f]; line by line (before) %.2f ms [%.2f..%.2f]; goal <= 10 ms at 100 MiB\n",
+            mib, big->Lines().Count(), runs, o.median, o.low, o.high, w.median, w.low, w.high, l.median,
+            l.low, l.high);
         vcl::Application().MainForm = nullptr;
     }
     return 0;

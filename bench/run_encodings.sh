@@ -4,7 +4,7 @@
 #   (a) UTF-8 reading road on 64 MiB of Polish text   vs iconv -f UTF-8 -t CP1250  (goal: 6x faster)
 #   (b) IsoToCp1250 on 64 MiB                          vs LC_ALL=C tr, same map     (goal: at least as fast)
 #   (c) saving 20 MiB in UTF-8 (CP-1250 lines, CR LF)  vs iconv -f CP1250 -t UTF-8  (goal: 3x faster)
-# Usage: bench/run_encodings.sh [runs]
+# Medians of the runs, with their range. Usage: bench/run_encodings.sh [runs]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-15}"
@@ -53,7 +53,8 @@ r = {x["command"]: x for x in json.load(open(name + ".json"))["results"]}
 ours, peer = r["ours"]["median"], r["peer"]["median"]
 ratio = peer / ours
 road = max(ours - start, 1e-6)
-print(f"{name}: ours {ours*1000:6.1f} ms ({size/ours/1e9:4.2f} GB/s)  peer {peer*1000:6.1f} ms ({size/peer/1e9:4.2f} GB/s)"
+rng = lambda x: f"[{r[x]['min']*1000:.1f}..{r[x]['max']*1000:.1f}]"
+print(f"{name}: ours {ours*1000:6.1f} ms {rng('ours')} ({size/ours/1e9:4.2f} GB/s)  peer {peer*1000:6.1f} ms {rng('peer')} ({size/peer/1e9:4.2f} GB/s)"
       f"  ratio {ratio:4.2f}x (goal {goal:g}x: {'OK' if ratio >= goal else 'MISSED'})"
       f"  without our start-up {peer/road:4.2f}x")
 PY

@@ -1,5 +1,6 @@
 #include "DocumentTab.h"
 
+#include "CharsetWatch.h"
 #include "EncodingChange.h"
 
 #include "platform/rtl/Errors.h"
@@ -7,61 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVBoxLayout>
-#include <algorithm>
-
-namespace
-{
-
-// The first "charset" of one editor's text, followed through its edits so that
-// a tab switch searches a big document whole only once.
-class CharsetWatch : public QObject
-{
-  public:
-    explicit CharsetWatch(synedit::TSynMemo* memo) : QObject(memo), memo_(memo)
-    {
-        setObjectName(QStringLiteral("CharsetWatch"));
-        connect(memo, &QsciScintillaBase::SCN_MODIFIED, this,
-                [this](int pos, int type, const char*, int len, int, int, int, int, int, int) {
-                    if (type & QsciScintillaBase::SC_MOD_INSERTTEXT) edited(pos, len, true);
-                    if (type & QsciScintillaBase::SC_MOD_DELETETEXT) edited(pos, len, false);
-                });
-    }
-
-    // The offset of the first "charset" in the buffer, or none.
-    std::optional<std::size_t> First()
-    {
-        if (!tracker_.Known()) tracker_.Set(charset::FindCharsetWord(memo_->BufferText(), 0));
-        return tracker_.Offset();
-    }
-
-  private:
-    void edited(long pos, long len, bool inserted)
-    {
-        if (!tracker_.Known()) return;
-        constexpr long kWindow = charset::FirstCharsetTracker::EditWindow;
-        const long size = memo_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        const long from = std::max(0L, pos - kWindow);
-        const long to = std::min(size, pos + (inserted ? len : 0) + kWindow);
-        if (to - from > 4096) { // a big paste: searched afresh when next asked
-            tracker_.Forget();
-            return;
-        }
-        // Read byte by byte: the buffer is not to be moved inside a notification.
-        std::string around(static_cast<std::size_t>(to - from), '\0');
-        for (long i = from; i < to; ++i)
-            around[static_cast<std::size_t>(i - from)] =
-                static_cast<char>(memo_->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, i));
-        if (inserted)
-            tracker_.Inserted(pos, len, around, from);
-        else
-            tracker_.Deleted(pos, len, around, from);
-    }
-
-    synedit::TSynMemo* memo_;
-    charset::FirstCharsetTracker tracker_;
-};
-
-} // namespace
 
 DocumentTab::DocumentTab(const QString& path, QWidget* parent) : vcl::TTabSheet(parent)
 {
@@ -86,9 +32,7 @@ void DocumentTab::setDeclaration(int index, const std::string& line)
 std::optional<charset::CharsetLine> DocumentTab::findDeclaration() const
 {
     // Searched in the control's own buffer; only the line found is read out.
-    auto* watch = memo_->findChild<CharsetWatch*>(QStringLiteral("CharsetWatch"), Qt::FindDirectChildrenOnly);
-    if (!watch) watch = new CharsetWatch(memo_);
-    const auto offset = watch->First();
+    const auto offset = FirstCharsetOffset(memo_);
     if (!offset) return std::nullopt;
     const int index =
         static_cast<int>(memo_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, *offset));
@@ -159,6 +103,8 @@ codec::DecodedText DocumentTab::takeDecoded(RawFile raw, int workingEncoding)
 {
     codec::DecodedText text = codec::DecodeLines(std::move(raw.lines), workingEncoding);
     memo_->Lines().AssignLoaded(text.lines, raw.lineBreak);
+    // The one whole search of the buffer, here with the load, not on a tab switch.
+    FirstCharsetOffset(memo_);
     text.lines.clear();
     return text;
 }

@@ -217,6 +217,9 @@ struct TSynMemo::Impl {
         }
         sci(SB::SCI_SETUNDOCOLLECTION, 0);
         sci(SB::SCI_CLEARALL);
+        // Room for typing beyond the text itself: without it the first few
+        // keys would make the control copy the whole text to a bigger buffer.
+        if (size > (1u << 20)) sci(SB::SCI_ALLOCATE, static_cast<unsigned long>(size + size / 8));
         if (size > 0) q.SendScintilla(SB::SCI_APPENDTEXT, size, text);
         sci(SB::SCI_SETUNDOCOLLECTION, 1);
         sci(SB::SCI_EMPTYUNDOBUFFER);
