@@ -2,8 +2,8 @@
 // window (raw load, charset detection, decoding from UTF-8, shown with the
 // HTML lexer) against a bare QScintilla editor given the same text with setText
 // and QScintilla's HTML lexer. Run with QT_QPA_PLATFORM=offscreen.
-#include "Unit1.h"
 #include "BenchSupport.h"
+#include "Unit1.h"
 
 #include "platform/vcl/Application.h"
 
@@ -20,18 +20,23 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // HTML paragraphs of Polish words in UTF-8 under a charset=utf-8 declaration.
 std::string polishHtml(std::size_t size)
 {
     const std::vector<std::string> words = {
-        "i", "w", "na", "się", "nie", "że", "jest", "jak", "przez", "był", "może", "również", "między",
-        "dzień", "ludzi", "można", "będzie", "został", "świat", "życie", "człowiek", "wiadomość", "Łódź",
-        "Kraków", "Gdańsk", "Poznań", "książka", "język", "ręka", "głowa", "słowo", "pięć", "tysiąc",
-        "<b>", "</b>", "<a href=\"strona.htm\">", "</a>", "zażółć", "gęślą", "jaźń", "dom", "praca"};
-    std::string out = "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-                      "<title>Tekst</title>\r\n</head>\r\n<body>\r\n";
+        "i",      "w",      "na",       "się",       "nie",    "że",
+        "jest",   "jak",    "przez",    "był",       "może",   "również",
+        "między", "dzień",  "ludzi",    "można",     "będzie", "został",
+        "świat",  "życie",  "człowiek", "wiadomość", "Łódź",   "Kraków",
+        "Gdańsk", "Poznań", "książka",  "język",     "ręka",   "głowa",
+        "słowo",  "pięć",   "tysiąc",   "<b>",       "</b>",   "<a href=\"strona.htm\">",
+        "</a>",   "zażółć", "gęślą",    "jaźń",      "dom",    "praca"};
+    std::string out =
+        "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+        "<title>Tekst</title>\r\n</head>\r\n<body>\r\n";
     unsigned seed = 2024;
     std::size_t lineStart = out.size();
     out += "<p>";
@@ -49,7 +54,7 @@ std::string polishHtml(std::size_t size)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,6 +64,45 @@ int main(int argc, char** argv)
     const QString path = dir.filePath("polish.htm");
     const std::string bytes = polishHtml(20u << 20);
     writeBenchFile(path, bytes);
+    // "mem" / "mem-bare": the memory a fresh process holds after one open, per
+    // input byte (resident set before and after, the document still open).
+    if (argc > 1 && (std::string(argv[1]) == "mem" || std::string(argv[1]) == "mem-bare")) {
+        const bool bareOnly = std::string(argv[1]) == "mem-bare";
+        auto rss = [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            status.open(QIODevice::ReadOnly);
+            for (const QByteArray& l : status.readAll().split('\n'))
+                if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+            return 0.0;
+        };
+        TForm1 form(dir.filePath(QStringLiteral("Quorvel")));
+        vcl::Application().MainForm = &form;
+        form.resize(800, 600);
+        form.show();
+        QsciScintilla editor;
+        editor.setUtf8(true);
+        editor.setLexer(new QsciLexerHTML(&editor));
+        editor.resize(800, 600);
+        if (bareOnly) editor.show();
+        QCoreApplication::processEvents();
+        const double before = rss();
+        if (bareOnly) {
+            editor.setText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            editor.repaint();
+        } else {
+            form.OpenDocumentTab(QStringLiteral("polish.htm"), path);
+            form.ActiveMemo()->repaint();
+        }
+        QCoreApplication::processEvents();
+        const double after = rss();
+        std::printf("%s: %.2f bytes of memory per input byte for the document (%.1f MiB for %.1f MiB); "
+                    "the whole process %.2f\n",
+                    bareOnly ? "QsciScintilla setText" : "Quorvel OpenDocumentTab",
+                    (after - before) / bytes.size(), (after - before) / 1048576.0, bytes.size() / 1048576.0,
+                    after / bytes.size());
+        vcl::Application().MainForm = nullptr;
+        return 0;
+    }
     const int runs = benchRuns(argc, argv);
     std::vector<double> ours, bare;
     for (int run = 0; run < runs; ++run) {
@@ -101,6 +145,6 @@ int main(int argc, char** argv)
     std::printf("file: %zu bytes, %d runs, medians\n", bytes.size(), runs);
     std::printf("Quorvel OpenDocumentTab (load, detect, decode, HTML lexer) + paint: %8.1f ms\n", o);
     std::printf("QsciScintilla setText with the HTML lexer + paint:               %8.1f ms\n", b);
-    std::printf("ratio: %.2f (goal <= 1.5)\n", o / b);
+    std::printf("ratio: %.2f (goal <= 0.7)\n", o / b);
     return 0;
 }

@@ -3,6 +3,7 @@
 // first paint of the window that follows it, and writes one line per key to
 // the file named by KEY_LATENCY_LOG ("<key> <ms>"). Nothing of the editor is
 // changed; the probe only watches the events.
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -45,6 +46,10 @@ class Probe : public QObject
         // loop, after the update request; wait until none is left.
         if (!pending_) return;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        if (!toldAccessibility_) {
+            toldAccessibility_ = true;
+            std::fprintf(out_, "! accessibility %s\n", QAccessible::isActive() ? "active" : "inactive");
+        }
         std::fprintf(out_, "%s %.2f\n", name_.toUtf8().constData(),
                      static_cast<double>(timer_.nsecsElapsed()) / 1e6);
         std::fflush(out_);
@@ -55,6 +60,7 @@ class Probe : public QObject
     FILE* out_;
     bool pending_ = false;
     bool painted_ = false;
+    bool toldAccessibility_ = false;
     QString name_;
     QElapsedTimer timer_;
 };

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Times the editor's encoding roads beside their peers on the same bytes, in a
 # tmpfs folder, after checking with cmp that both give the same output:
-#   (a) UTF-8 reading road on 64 MiB of Polish text   vs iconv -f UTF-8 -t CP1250  (goal: 5x faster)
+#   (a) UTF-8 reading road on 64 MiB of Polish text   vs iconv -f UTF-8 -t CP1250  (goal: 6x faster)
 #   (b) IsoToCp1250 on 64 MiB                          vs LC_ALL=C tr, same map     (goal: at least as fast)
 #   (c) saving 20 MiB in UTF-8 (CP-1250 lines, CR LF)  vs iconv -f CP1250 -t UTF-8  (goal: 3x faster)
-# Usage: bench/run_encodings.sh [runs]
+# Medians of the runs, with their range. Usage: bench/run_encodings.sh [runs]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-15}"
@@ -20,8 +20,9 @@ iconv -f UTF-8 -t ISO-8859-2 utf8.txt >iso.txt
 python3 "$root/bench/make_polish_text.py" $((20 << 20)) --cp1250 --crlf >save-utf8.txt
 iconv -f UTF-8 -t CP1250 save-utf8.txt >cp1250.txt
 
-isomap_from='\241\246\254\261\266\274'
-isomap_to='\245\214\217\271\234\237'
+# The fifteen ISO-8859-2 codes whose characters CP-1250 holds elsewhere.
+isomap_from='\241\245\246\251\253\254\256\261\265\266\267\271\273\274\276'
+isomap_to='\245\274\214\212\215\217\216\271\276\234\241\232\235\237\236'
 
 # Outputs first: no speed counts unless both sides give the same bytes.
 "$bin" read-utf8 utf8.txt ours-a.txt
@@ -52,13 +53,14 @@ r = {x["command"]: x for x in json.load(open(name + ".json"))["results"]}
 ours, peer = r["ours"]["median"], r["peer"]["median"]
 ratio = peer / ours
 road = max(ours - start, 1e-6)
-print(f"{name}: ours {ours*1000:6.1f} ms ({size/ours/1e9:4.2f} GB/s)  peer {peer*1000:6.1f} ms ({size/peer/1e9:4.2f} GB/s)"
+rng = lambda x: f"[{r[x]['min']*1000:.1f}..{r[x]['max']*1000:.1f}]"
+print(f"{name}: ours {ours*1000:6.1f} ms {rng('ours')} ({size/ours/1e9:4.2f} GB/s)  peer {peer*1000:6.1f} ms {rng('peer')} ({size/peer/1e9:4.2f} GB/s)"
       f"  ratio {ratio:4.2f}x (goal {goal:g}x: {'OK' if ratio >= goal else 'MISSED'})"
       f"  without our start-up {peer/road:4.2f}x")
 PY
 }
 
-bench "(a) read UTF-8 " 5 "$bin read-utf8 utf8.txt ours-a.txt" \
+bench "(a) read UTF-8 " 6 "$bin read-utf8 utf8.txt ours-a.txt" \
   "bash -c 'iconv -f UTF-8 -t CP1250 utf8.txt >peer-a.txt'" "$(stat -c %s utf8.txt)"
 bench "(b) IsoToCp1250" 1 "$bin iso-to-cp1250 iso.txt ours-b.txt" \
   "bash -c 'LC_ALL=C tr \"$isomap_from\" \"$isomap_to\" <iso.txt >peer-b.txt'" "$(stat -c %s iso.txt)"

@@ -91,6 +91,9 @@ for f in files:
     print(f"{os.path.basename(f)} ({size:.0f} MiB): key press to end of paint, ms")
     phases, phase = {}, None
     for line in open(os.path.join(work, os.path.basename(f) + ".log")):
+        if line.startswith("! "):
+            print("  " + line[2:].strip())
+            continue
         if line.startswith("# "):
             phase = line[2:].strip()
             continue

@@ -2,6 +2,7 @@
 //   utility_bench gen OUT MIB     Polish UTF-8 text, lines of 20 to 200 characters, LF ends
 //   utility_bench read IN [OUT]   UTF-8 file -> line list [-> UTF-16LE, each line ended by LF]
 //   utility_bench write IN OUT    UTF-16LE (mark, CR LF ends) -> line list -> the writer
+//   utility_bench iconv-write IN OUT   the same UTF-16LE -> iconv(3) -> OUT, in-process
 // With BENCH_TIMES set, both print the time of their in-process phase on
 // stderr; otherwise write prints the writer's time, in seconds, on stdout.
 // BENCH_RUNS=n makes write run the writer n times on the same list.
@@ -10,10 +11,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iconv.h>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,40 @@ int writeRoad(const char* in, const char* out)
     return 0;
 }
 
+// The writer's like in-process: iconv(3) converting the same UTF-16LE text
+// (mark and CR LF ends included, so its bytes equal the writer's file) and
+// writing it to OUT; the input is in memory before the clock starts. Prints
+// the time in seconds.
+int iconvWrite(const char* in, const char* out)
+{
+    FILE* f = std::fopen(in, "rb");
+    if (!f) return 1;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::vector<char> all(static_cast<std::size_t>(size));
+    const std::size_t got = std::fread(all.data(), 1, all.size(), f);
+    std::fclose(f);
+    const auto t0 = Clock::now();
+    iconv_t cd = iconv_open("UTF-8", "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 1;
+    FILE* o = std::fopen(out, "wb");
+    if (!o) return 1;
+    std::vector<char> buf(64 * 1024);
+    char* src = all.data();
+    std::size_t left = got;
+    while (left > 0) {
+        char* dst = buf.data();
+        std::size_t room = buf.size();
+        if (iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1) && errno != E2BIG) return 1;
+        std::fwrite(buf.data(), 1, buf.size() - room, o);
+    }
+    iconv_close(cd);
+    if (std::fclose(o) != 0) return 1;
+    std::printf("%.6f\n", seconds(t0, Clock::now()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,6 +207,8 @@ int main(int argc, char** argv)
     if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "read"))
         return readRoad(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && !std::strcmp(argv[1], "write")) return writeRoad(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: %s gen OUT MIB | read IN [OUT] | write IN OUT\n", argv[0]);
+    if (argc == 4 && !std::strcmp(argv[1], "iconv-write")) return iconvWrite(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: %s gen OUT MIB | read IN [OUT] | write IN OUT | iconv-write IN OUT\n",
+                 argv[0]);
     return 2;
 }

@@ -3,7 +3,7 @@
 #include "DocumentCodec.h"
 
 #include "platform/io/SafeWrite.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 
 #include <QString>
 

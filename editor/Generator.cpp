@@ -23,9 +23,6 @@ tabletext::GenSettings& GenStrings()
 
 namespace {
 
-// What a box holds, as the editor's 8-bit text.
-std::string ansiText(const QString& text) { return win::WideToAnsi(text.toStdU16String()); }
-
 QFont withPixelSize(QFont font, int pixels)
 {
     font.setPixelSize(pixels);
@@ -93,15 +90,15 @@ void TFGenerator::Button2Clicked()
 void TFGenerator::Button1Click(QObject*)
 {
     tabletext::TableForm form;
-    form.rows = ansiText(ComboBoxEx1->currentText());
-    form.columns = ansiText(ComboBoxEx2->currentText());
-    form.colour = ansiText(Combo1->currentText());
-    form.align = ansiText(Combo3->currentText());
-    form.header = ansiText(Edit2->text());
-    form.width = ansiText(Edit1->text());
-    form.border = ansiText(Combo2->currentText());
-    form.padding = ansiText(Combo4->currentText());
-    form.spacing = ansiText(Combo5->currentText());
+    form.rows = win::toAnsi(ComboBoxEx1->currentText());
+    form.columns = win::toAnsi(ComboBoxEx2->currentText());
+    form.colour = win::toAnsi(Combo1->currentText());
+    form.align = win::toAnsi(Combo3->currentText());
+    form.header = win::toAnsi(Edit2->text());
+    form.width = win::toAnsi(Edit1->text());
+    form.border = win::toAnsi(Combo2->currentText());
+    form.padding = win::toAnsi(Combo4->currentText());
+    form.spacing = win::toAnsi(Combo5->currentText());
     // Raises before Memo1 changes; the unit strings have taken the settings.
     const std::vector<std::string> lines = tabletext::BuildTable(GenStrings(), form);
 
@@ -109,7 +106,7 @@ void TFGenerator::Button1Click(QObject*)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             text += u'\n';
-        text += QString::fromStdU16String(win::AnsiToWide(lines[i]));
+        text += win::fromAnsi(lines[i]);
     }
     Memo1->setPlainText(text);
     done(vcl::mrOk);
@@ -125,7 +122,7 @@ std::string TFGenerator::Memo1Text() const
 {
     std::string text;
     for (QTextBlock b = Memo1->document()->firstBlock(); b.isValid(); b = b.next()) {
-        text += ansiText(b.text());
+        text += win::toAnsi(b.text());
         text += "\r\n";
     }
     return text;

@@ -1,12 +1,15 @@
 #include "Preview.h"
 
 #include "Unit1.h"
+#include "pomoc.h"
 
 #include "platform/shell/Shell.h"
+#include "platform/ui/DialogService.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <QFileInfo>
 #include <QUrl>
+#include <memory>
 
 namespace preview
 {
@@ -45,4 +48,12 @@ void TForm1::mnuZobaczClick(QObject*)
     }
     vcl::MessageDlg(QStringLiteral("Skarbie!!\r\nReaguję tylko na pliki HTML. Taki plik to ja mam ...!"),
                     vcl::mtCustom, {vcl::mbOK});
+}
+
+void TForm1::mnuPomocClick(QObject*)
+{
+    // A fresh window each time, owned by the main window and freed when it closes.
+    std::unique_ptr<TFPomoc> window(new TFPomoc(this));
+    FPomoc = window.get();
+    ui::dialogs().runModal(window.get());
 }

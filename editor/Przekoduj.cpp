@@ -1,7 +1,6 @@
 #include "Przekoduj.h"
 
 #include "EncodingChange.h"
-#include "Unit1.h"
 #include "platform/vcl/Application.h"
 #include "ui_Przekoduj.h"
 
@@ -40,26 +39,30 @@ void TFPrzekoduj::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous()) return; // restored from the task bar: not a new showing
-    CenterOnMainWindow();
+    centreOnOwner();
     FormShow(this);
 }
 
-void TFPrzekoduj::CenterOnMainWindow()
+void TFPrzekoduj::centreOnOwner()
 {
-    if (!Form1) return;
-    const QRect main = Form1->frameGeometry();
+    const QWidget* owner = parentWidget();
+    if (!owner) return;
+    const QRect main = owner->window()->frameGeometry();
     const QSize own = frameGeometry().size();
     move(main.x() + (main.width() - own.width()) / 2, main.y() + (main.height() - own.height()) / 2);
 }
 
+void TFPrzekoduj::setDocument(const QString& encodingName, bool hasDeclaration)
+{
+    encodingName_ = encodingName;
+    hasDeclaration_ = hasDeclaration;
+}
+
 void TFPrzekoduj::FormShow(QObject*)
 {
-    if (!Form1 || !Form1->ActiveTab()) return;
-    ComboBox1->setText(Form1->ActiveTab()->Hint());
+    ComboBox1->setText(encodingName_);
     ComboBox2->setCurrentIndex(0);
-    // Ticked when there is a <meta> declaration to rewrite.
-    synedit::TSynMemo* memo = Form1->ActiveMemo();
-    CheckZmiane_Charsetu->setChecked(memo && encodingchange::FindMetaDeclarationLine(memo->BufferText()));
+    CheckZmiane_Charsetu->setChecked(hasDeclaration_);
 }
 
 int TFPrzekoduj::TargetIndex() const
@@ -73,13 +76,8 @@ int TFPrzekoduj::TargetIndex() const
 void TFPrzekoduj::btnOKClick(QObject*)
 {
     // The working encoding changes only here, so that a cancelled dialog
-    // leaves later saves as they were; a target that names no encoding
-    // changes nothing. An error keeps the dialog open.
-    const int target = TargetIndex();
-    if (Form1 && target >= 0) {
-        Form1->ComboBox1->setCurrentIndex(target);
-        Form1->ApplyEncodingChange(CheckZmiane_Charsetu->isChecked());
-    }
+    // leaves later saves as they were. An error keeps the dialog open.
+    if (OnOK) OnOK(TargetIndex(), CheckZmiane_Charsetu->isChecked());
     hide();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // FPrzekoduj, the change-of-encoding dialog: modeless, made once and hidden
-// when closed. It shows the active document's encoding name, takes a target
-// encoding and whether to rewrite the charset declaration, and on OK hands
-// them to the main window, which converts the document's file.
+// when closed. It is given the active document's encoding name and whether it
+// has a charset declaration before it is shown, takes a target encoding and
+// whether to rewrite the declaration, and reports OK through OnOK; it knows
+// nothing of the window that converts the file.
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -13,7 +15,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TForm1;
 namespace Ui
 {
 class PrzekodujForm;
@@ -26,8 +27,12 @@ class TFPrzekoduj : public QDialog
     explicit TFPrzekoduj(QWidget* parent = nullptr);
     ~TFPrzekoduj() override;
 
-    // The main window it works on; given by the command that shows it.
-    QPointer<TForm1> Form1;
+    // What the next showing presents: the document's encoding name, and
+    // whether it has a declaration (the box starts ticked then).
+    void setDocument(const QString& encodingName, bool hasDeclaration);
+    // OK, with the target's item index (-1 for a typed text that names none)
+    // and the box; an error it raises keeps the dialog open.
+    std::function<void(int target, bool rewriteDeclaration)> OnOK;
 
     // Runs each time the dialog becomes visible.
     void FormShow(QObject* Sender);
@@ -55,7 +60,9 @@ class TFPrzekoduj : public QDialog
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
-    void CenterOnMainWindow();
+    void centreOnOwner();
+    QString encodingName_;
+    bool hasDeclaration_ = false;
     std::unique_ptr<Ui::PrzekodujForm> ui_;
 };
 

@@ -20,22 +20,10 @@ using namespace synedit;
 const char16_t* const kNotFound = u"Takiej frazy już nie znaleziono.";
 const char16_t* const kTextNotFound = u"Takiego tekstu już nie znaleziono.";
 
-// The dialogs' texts in the document's code page, as the ANSI conversion gives them.
-std::string toAnsi(const QString& s)
-{
-    return win::WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
-}
-
-QString fromAnsi(const std::string& s)
-{
-    const std::u16string wide = win::AnsiToWide(s);
-    return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
-}
-
 // The word at the caret becomes the box's text, all of it selected.
 void putWordAtCaret(TSynMemo* memo, QComboBox* box)
 {
-    box->setEditText(fromAnsi(WordAtCursor(*memo)));
+    box->setEditText(win::fromAnsi(WordAtCursor(*memo)));
     if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
 }
 
@@ -66,7 +54,7 @@ void TForm1::mnuFindClick(QObject*)
     FSearchOptions = fromControls(Form2->CaseSensitive, Form2->Wholewords, Form2->Scope, Form2->Direction,
                                   Form2->Origin) |
                      ssoPrompt;
-    FSearchText = toAnsi(text);
+    FSearchText = win::toAnsi(text);
     FReplaceText = FSearchText;
     if (SearchReplace(*memo, FSearchText, FSearchText, FSearchOptions) == 0)
         vcl::ShowMessage(QString::fromUtf16(kNotFound));
@@ -101,8 +89,8 @@ void TForm1::mnuReplaceClick(QObject*)
     if (result == mrReplaceAll) FSearchOptions |= ssoReplaceAll;
     if (Form3->Prompt->isChecked()) FSearchOptions |= ssoPrompt;
     // An empty search text is taken too; it finds nothing.
-    FSearchText = toAnsi(Form3->FindText->currentText());
-    FReplaceText = toAnsi(Form3->ReplaceText->currentText());
+    FSearchText = win::toAnsi(Form3->FindText->currentText());
+    FReplaceText = win::toAnsi(Form3->ReplaceText->currentText());
     if (SearchReplace(*memo, FSearchText, FReplaceText, FSearchOptions) == 0)
         vcl::ShowMessage(QString::fromUtf16(kTextNotFound));
 }

@@ -1,18 +1,20 @@
 #include "Startup.h"
 
-#include "platform/vcl/Application.h"
 #include "platform/ui/Fonts.h"
+#include "platform/vcl/Application.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <functional>
 
-namespace {
+namespace
+{
 
 // Runs an action once, from the event loop, after the watched window's first paint.
-class FirstPaint : public QObject {
-public:
+class FirstPaint : public QObject
+{
+  public:
     FirstPaint(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
     bool eventFilter(QObject* watched, QEvent* e) override
     {
@@ -26,20 +28,20 @@ public:
         return false;
     }
 
-private:
+  private:
     std::function<void()> action_;
 };
 
-}  // namespace
+} // namespace
 
 void CreateOtherWindows(QuorvelWindows& w)
 {
     if (w.Form2) return;
     w.Form2 = std::make_unique<TForm2>();
     w.Form3 = std::make_unique<TForm3>();
-    w.Form1->Form2 = w.Form2.get();  // find and replace
+    w.Form1->Form2 = w.Form2.get(); // find and replace
     w.Form1->Form3 = w.Form3.get();
-    w.FPrzekoduj = std::make_unique<TFPrzekoduj>();
+    new TFPrzekoduj(w.Form1.get()); // FPrzekoduj, owned by the main window
     w.FKolor = std::make_unique<TFKolor>();
     w.FGenerator = std::make_unique<TFGenerator>();
     w.FPomoc = std::make_unique<TFPomoc>();

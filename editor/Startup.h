@@ -15,7 +15,6 @@ struct QuorvelWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<TForm3> Form3;
-    std::unique_ptr<TFPrzekoduj> FPrzekoduj;
     std::unique_ptr<TFKolor> FKolor;
     std::unique_ptr<TFGenerator> FGenerator;
     std::unique_ptr<TFPomoc> FPomoc;

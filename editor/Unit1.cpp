@@ -1,18 +1,19 @@
 #include "Unit1.h"
 
 #include "Charset.h"
+#include "DocumentCodec.h"
 #include "ImageLists.h"
 #include "MainMenu.h"
+#include "platform/rtl/Errors.h"
 #include "platform/synedit/SynHighlighterHTML.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Errors.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,20 +22,13 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // Counts new documents over the whole run; never reset.
 int NewDocumentCounter = 0;
 
 const char* const kModified = "   Zmieniony  ";
-
-QString asciiLower(const QString& s)
-{
-    QString r = s;
-    for (QChar& c : r)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
-    return r;
-}
 
 // Beside the program when that folder is writable (the portable layout),
 // otherwise in the user's config folder.
@@ -46,13 +40,7 @@ QString settingsPathFor(const QString& programPath)
     return config + QStringLiteral("/Quorvel/Quorvel.dat");
 }
 
-}  // namespace
-
-QString ExtractFileName(const QString& path)
-{
-    const int slash = static_cast<int>(path.lastIndexOf(u'/'));
-    return path.mid(slash + 1);
-}
+} // namespace
 
 TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent)
 {
@@ -133,7 +121,7 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);
-    CreateHighlighters();  // HTMLSyn and the other ten (Colouring.cpp)
+    CreateHighlighters(); // HTMLSyn and the other ten (Colouring.cpp)
     commands::buildCommandSurfaces(*this);
 
     const std::vector<ui::FileFilter> openFilter = {
@@ -143,7 +131,8 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
         {QStringLiteral("Plik Cpp (c, cpp, h, hpp)"), {"*.c", "*.cpp", "*.h", "*.hpp"}},
         {QStringLiteral("Plik PHP (php, php3, phtml, inc)"), {"*.php", "*.php3", "*.phtml", "*.inc"}},
         {QStringLiteral("Plik Perla (pl, pm, cgi)"), {"*.pl", "*.pm", "*.cgi"}},
-        {QStringLiteral("Plik XML (xml, xsd, xsl, xslt, dtd)"), {"*.xml", "*.xsd", "*.xsl", "*.xslt", "*.dtd"}},
+        {QStringLiteral("Plik XML (xml, xsd, xsl, xslt, dtd)"),
+         {"*.xml", "*.xsd", "*.xsl", "*.xslt", "*.dtd"}},
         {QStringLiteral("Plik Pytona (py)"), {"*.py"}},
         {QStringLiteral("Plik CSS (.css)"), {"*.css"}},
         {QStringLiteral("Plik Java  (.js, .java)"), {"*.js", "*.java"}},
@@ -208,8 +197,12 @@ void TForm1::LoadWindowBounds()
         case 1:
             resize(fit(QSize(width(), v)));
             break;
-        case 2: move(v, y()); break;
-        case 3: move(x(), v); break;
+        case 2:
+            move(v, y());
+            break;
+        case 3:
+            move(x(), v);
+            break;
         }
     }
 }
@@ -234,20 +227,21 @@ void TForm1::OpenCommandLineFiles(const QStringList& params)
 {
     // A file that cannot be read is reported and stops the rest.
     vcl::Application().Dispatch([&] {
-        if (!params.isEmpty() && QFileInfo(params.first()).isFile()) OpenFiles(params);
+        if (!params.isEmpty() && QFileInfo(params.first()).isFile()) openFiles(params);
     });
 }
 
-void TForm1::OpenFiles(const QStringList& files)
+void TForm1::openFiles(const QStringList& files)
 {
     // A file that cannot be read stops the rest (the error escapes to the caller).
-    for (const QString& file : files) OpenDocumentTab(ExtractFileName(file), file);
+    for (const QString& file : files)
+        OpenDocumentTab(ExtractFileName(file), file);
 }
 
 void TForm1::FormClose(QObject*)
 {
     // Cancel in a save question keeps the window open with its documents.
-    FCloseRefused = !CloseAllDocuments();
+    FCloseRefused = !closeAllDocuments();
     if (FCloseRefused) return;
     setAcceptDrops(false);
     // A settings file that cannot be written is reported; the program still ends.
@@ -267,70 +261,92 @@ void TForm1::mnuKoniecClick(QObject*) { close(); }
 
 // ---- Documents -------------------------------------------------------------
 
+namespace
+{
+
+// Every path is made absolute where it enters, so that panel 3 and the tab
+// look-up see one form of it.
+QString absolutePath(const QString& fileName)
+{
+    return fileName.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+// The file a path names, symbolic links resolved; the cleaned absolute path
+// for a file that does not exist.
+QString samePathKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
 void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
 {
-    const int found = FindTabByFile(fileName);
+    const QString path = absolutePath(fileName);
+    const int found = FindTabByFile(path);
     if (found >= 0) {
         PC->SetActivePage(PC->Pages(found));
-        ShowActiveDocument();
+        showActiveDocument();
+        focusActiveEditor();
         return;
     }
     const QString shownBefore = Bar->PanelText(3);
-    auto* tab = new vcl::TTabSheet;
-    PC->AddPage(tab, caption);
-    auto* memo = new synedit::TSynMemo(tab);
-    memo->SetHint(fileName);
-    auto* fill = new QVBoxLayout(tab);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(memo);
-    Bar->SetPanelText(3, fileName);
+    auto* doc = new DocumentTab(path);
+    PC->AddPage(doc, caption);
+    Bar->SetPanelText(3, path);
+    synedit::TSynMemo* memo = doc->memo();
     commands::attachEditor(*this, memo);
-    memo->OnStatusChange = [this](synedit::TSynMemo* m, synedit::TSynStatusChanges c) { MemoStatusChange(m, c); };
+    memo->OnStatusChange = [this](synedit::TSynMemo* m, synedit::TSynStatusChanges c) {
+        MemoStatusChange(m, c);
+    };
     memo->viewport()->installEventFilter(this);
     // The raw load: the file's lines enter the document once, decoded.
-    std::vector<std::string> raw;
-    synedit::TLineBreak lineBreak = synedit::TLineBreak::CRLF;
-    if (!fileName.isEmpty()) {
+    DocumentTab::RawFile raw;
+    if (!path.isEmpty()) {
         try {
-            raw = synedit::TSynEditStringList::ReadFile(fileName, lineBreak);
+            raw = DocumentTab::readFile(path);
         } catch (...) {
             // A failed load leaves no empty tab behind.
-            PC->FreePage(tab);
+            PC->FreePage(doc);
             Bar->SetPanelText(3, shownBefore);
             throw;
         }
     }
-    PC->SetActivePage(tab);
-    if (QFileInfo(fileName).isFile()) {
+    PC->SetActivePage(doc);
+    if (QFileInfo(path).isFile()) {
         // The highlighter is given before the decoded text enters the document:
         // the same end state, without styling the whole text at once.
         memo->SetHighlighter(HTMLSyn);
-        DecodeLoadedText(std::move(raw), lineBreak);
-    } else if (!fileName.isEmpty()) {
-        memo->Lines().AssignLoaded(raw, lineBreak);  // read, but not a regular file: not decoded
+        DecodeLoadedText(doc, std::move(raw));
+    } else if (!path.isEmpty()) {
+        memo->Lines().AssignLoaded(raw.lines, raw.lineBreak); // read, but not a regular file: not decoded
     }
+    // Opening a document does not change the application title.
+    showActiveDocument(false);
+    focusActiveEditor();
 }
 
 int TForm1::FindTabByFile(const QString& fileName) const
 {
-    const QString name = asciiLower(ExtractFileName(fileName));
-    const QString path = asciiLower(fileName);
+    if (fileName.isEmpty()) return -1;
+    const QString key = samePathKey(fileName);
     for (int i = 0; i < PC->PageCount(); ++i) {
-        vcl::TTabSheet* tab = PC->Pages(i);
-        auto* memo = tab->findChild<synedit::TSynMemo*>();
-        if (asciiLower(tab->Caption()) == name && memo && asciiLower(memo->Hint()) == path) return i;
+        auto* doc = qobject_cast<DocumentTab*>(PC->Pages(i));
+        if (doc && !doc->path().isEmpty() && samePathKey(doc->path()) == key) return i;
     }
     return -1;
 }
 
 vcl::TTabSheet* TForm1::ActiveTab() const { return PC->ActivePage(); }
 
+DocumentTab* TForm1::activeDocument() const { return qobject_cast<DocumentTab*>(ActiveTab()); }
+
 synedit::TSynMemo* TForm1::ActiveMemo() const
 {
-    vcl::TTabSheet* tab = ActiveTab();
-    if (!tab) return nullptr;
-    const auto memos = tab->findChildren<synedit::TSynMemo*>();
-    return memos.isEmpty() ? nullptr : memos.last();
+    DocumentTab* doc = activeDocument();
+    return doc ? doc->memo() : nullptr;
 }
 
 void TForm1::MemoStatusChange(synedit::TSynMemo* Sender, synedit::TSynStatusChanges changes)
@@ -352,22 +368,39 @@ void TForm1::PCChanging(QObject*)
 void TForm1::PCChange(QObject*)
 {
     if (!ActiveMemo()) return;
-    Label3->setText(QStringLiteral("00"));
     btnWykryjClick(this);
-    ShowActiveDocument();
+    showActiveDocument();
 }
 
-void TForm1::ShowActiveDocument()
+void TForm1::showActiveDocument(bool title)
 {
-    synedit::TSynMemo* memo = ActiveMemo();
-    if (!memo) return;
-    Bar->SetPanelText(3, memo->Hint());
-    Bar->SetPanelText(2, ActiveTab()->Hint());
-    SetTitle(ActiveTab()->Caption());
-    FollowActiveEncoding();
+    DocumentTab* doc = activeDocument();
+    if (!doc) return;
+    Bar->SetPanelText(3, doc->path());
+    Bar->SetPanelText(2, doc->encodingName());
+    if (const auto& declaration = doc->declaration()) {
+        Label2->setText(QString::fromLatin1(declaration->lowered.data(),
+                                            static_cast<qsizetype>(declaration->lowered.size())));
+        Label3->setText(QString::number(declaration->index));
+    } else {
+        Label3->setText(QStringLiteral("00"));
+    }
+    if (auto index = codec::DecodeIndexFromName(doc->encodingName())) setWorkingEncoding(*index);
+    if (title) setTitle(doc->Caption());
 }
 
-void TForm1::SetTitle(const QString& title)
+void TForm1::setWorkingEncoding(int index)
+{
+    FWorkingEncoding = index;
+    ComboBox1->setCurrentIndex(index);
+}
+
+void TForm1::focusActiveEditor()
+{
+    if (synedit::TSynMemo* memo = ActiveMemo()) memo->setFocus();
+}
+
+void TForm1::setTitle(const QString& title)
 {
     // The application title is what the task bar shows; the caption stays.
     vcl::Application().Title = title;
@@ -378,14 +411,15 @@ void TForm1::mnuNowy1Click(QObject*)
 {
     ++NewDocumentCounter;
     OpenDocumentTab(QStringLiteral("Nowy %1").arg(NewDocumentCounter), QString());
-    if (synedit::TSynMemo* memo = ActiveMemo()) memo->setFocus();
-    SetTitle(ActiveTab()->Caption());
+    focusActiveEditor();
+    setTitle(ActiveTab()->Caption());
 }
 
 void TForm1::mnuOpenClick(QObject*)
 {
     if (OpenD.Execute())
-        for (const QString& file : OpenD.Files) OpenDocumentTab(ExtractFileName(file), file);
+        for (const QString& file : OpenD.Files)
+            OpenDocumentTab(ExtractFileName(file), file);
     btnWykryjClick(this);
 }
 
@@ -393,36 +427,10 @@ void TForm1::mnuOpenClick(QObject*)
 
 void TForm1::btnWykryjClick(QObject*)
 {
-    synedit::TSynMemo* memo = ActiveMemo();
-    if (!memo) return;
-    // Searched in the control's own buffer; only the line found is read out.
-    std::optional<charset::CharsetLine> found;
-    if (const auto index = charset::FindCharsetLineIndex(memo->BufferText()))
-        found = charset::CharsetLine{*index, charset::AsciiLower(memo->Lines().Get(*index))};
-    DetectCharset(found);
-}
-
-void TForm1::DetectCharset(const std::optional<charset::CharsetLine>& found)
-{
-    if (found) {
-        Label2->setText(QString::fromLatin1(found->lowered.data(), static_cast<qsizetype>(found->lowered.size())));
-        Label3->setText(QString::number(found->index));
-        ApplyCharsetLine();
-    } else {
-        Label3->setText(QStringLiteral("00"));
-    }
-    if (ActiveTab()->Hint().isEmpty()) {
-        ActiveTab()->SetHint(QStringLiteral("Nieznany"));
-        Bar->SetPanelText(2, QStringLiteral("Nieznany"));
-    }
-}
-
-void TForm1::ApplyCharsetLine()
-{
-    if (auto kind = charset::DeclaredCharset(Label2->text().toLatin1().toStdString())) {
-        ActiveTab()->SetHint(charset::Name(*kind));
-        Bar->SetPanelText(2, charset::Name(*kind));
-    }
+    DocumentTab* doc = activeDocument();
+    if (!doc) return;
+    doc->detect();
+    showActiveDocument(false);
 }
 
 // ---- Edit commands -----------------------------------------------------------
@@ -463,7 +471,7 @@ void TForm1::dropEvent(QDropEvent* e)
 {
     if (!e->mimeData()->hasUrls()) return;
     e->acceptProposedAction();
-    OpenDroppedFiles(e->mimeData()->urls());
+    openDroppedFiles(e->mimeData()->urls());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
@@ -473,19 +481,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e)
         auto* de = static_cast<QDropEvent*>(e);
         if (de->mimeData()->hasUrls()) {
             de->acceptProposedAction();
-            if (e->type() == QEvent::Drop) OpenDroppedFiles(de->mimeData()->urls());
+            if (e->type() == QEvent::Drop) openDroppedFiles(de->mimeData()->urls());
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, e);
 }
 
-void TForm1::OpenDroppedFiles(const QList<QUrl>& urls)
+void TForm1::openDroppedFiles(const QList<QUrl>& urls)
 {
     QStringList files;
     for (const QUrl& u : urls)
         if (u.isLocalFile()) files << u.toLocalFile();
     vcl::Application().Dispatch([&] {
-        if (!files.isEmpty() && QFileInfo(files.first()).isFile()) OpenFiles(files);
+        if (!files.isEmpty() && QFileInfo(files.first()).isFile()) openFiles(files);
     });
 }

@@ -2,6 +2,8 @@
 // The main window of the editor: one tab per document, the status bar, the
 // hidden controls that carry the encoding state, and the commands.
 #include "Charset.h"
+#include "CommandTable.h"
+#include "DocumentTab.h"
 #include "platform/synedit/SynMemo.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -10,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -18,14 +21,13 @@ class QMenuBar;
 class QMenu;
 class QToolBar;
 
-class TForm1;
 class TForm2;
 class TForm3;
-using TNotifyEvent = void (TForm1::*)(QObject* Sender);
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow
+{
     Q_OBJECT
-public:
+  public:
     // `programPath` is the program file's path; the settings file lies beside it
     // (or in the user's config folder when that folder is read-only).
     explicit TForm1(const QString& programPath, QWidget* parent = nullptr);
@@ -49,6 +51,8 @@ public:
     int FindTabByFile(const QString& fileName) const;
     vcl::TTabSheet* ActiveTab() const;
     synedit::TSynMemo* ActiveMemo() const;
+    // The active document; nullptr when none is open.
+    DocumentTab* activeDocument() const;
     void MemoStatusChange(synedit::TSynMemo* Sender, synedit::TSynStatusChanges changes);
     void PCChanging(QObject* Sender);
     void PCChange(QObject* Sender);
@@ -70,6 +74,11 @@ public:
     // Runs a command through the application's dispatcher.
     void Run(TNotifyEvent command, QObject* sender = nullptr);
 
+    // The encoding index (0 to 2, -1 for none) the next save in the working
+    // encoding uses; shared by all documents. ComboBox1 shows it.
+    int workingEncoding() const { return FWorkingEncoding; }
+    void setWorkingEncoding(int index);
+
     // Controls (named as in the window's form).
     QFrame* Panel1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -82,28 +91,33 @@ public:
     vcl::TSaveDialog SaveD;
     std::vector<QIcon> ImageList1;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     void LoadWindowBounds();
     void SaveWindowBounds();
-    void ApplyCharsetLine();
-    // Status panels 2 and 3 and the application title describe the active document.
-    void ShowActiveDocument();
-    void OpenDroppedFiles(const QList<QUrl>& urls);
-    void SetTitle(const QString& title);
-    void OpenFiles(const QStringList& files);
+    // The window's mirror of the active document, written from it in this one
+    // place whenever a document becomes active or changes its encoding state:
+    // status panels 2 and 3, Label2 and Label3, the working encoding when the
+    // document's name selects one, and (with `title`) the application title.
+    void showActiveDocument(bool title = true);
+    // The active document's editor takes the keyboard focus.
+    void focusActiveEditor();
+    void openDroppedFiles(const QList<QUrl>& urls);
+    void setTitle(const QString& title);
+    void openFiles(const QStringList& files);
 
     QString FSettingsPath;
+    int FWorkingEncoding = -1;
     bool shown_ = false;
     bool closing_ = false;
 
     // ---- Command surfaces and tag insertion (MainMenu.cpp, TagCommands.cpp) ----
-public:
+  public:
     QMenuBar* MainMenu1 = nullptr;
     QFrame* pnlIkon = nullptr;
     QToolBar* ToolBar1 = nullptr;
@@ -163,19 +177,19 @@ public:
     void mnuImgClick(QObject* Sender);
     void mnuTargetClick(QObject* Sender);
 
-private:
+  private:
     // Puts Open before and Close after the active editor's selection (or both
     // at the caret); the wrapped text stays selected.
     void InsertTag(const std::string& Open, const std::string& Close);
     // ---- end of command surfaces ----
 
     // ---- Table generator (TableCommand.cpp) ----
-public:
+  public:
     void mnuGenTableClick(QObject* Sender);
     // ---- end of table generator ----
 
     // ---- Decoding, reopening, writing, saving and closing (DocumentCommands.cpp) ----
-public:
+  public:
     // The highlighter of every document loaded from a file.
     synedit::TSynCustomHighlighter* HTMLSyn = nullptr;
     void SUBmnuUTF8Click(QObject* Sender);
@@ -195,36 +209,34 @@ public:
     // The reopen item that carries the check mark (ckUtf8, ckIso88592, ckCp1250).
     int ReopenChoice() const { return FReopenChoice; }
 
-private:
-    // Step 8 of OpenDocumentTab on the raw lines that the load read.
-    void DecodeLoadedText(std::vector<std::string> raw, synedit::TLineBreak lineBreak);
-    void ReopenAs();
-    void Reopen(int kind);
-    // The detection's result applied to the charset line state and the names.
-    void DetectCharset(const std::optional<charset::CharsetLine>& found);
-    // The raw lines converted from the working encoding become the active
-    // document's lines in one step; a warning when the UTF-8 road replaced
-    // characters.
-    void DecodeIntoActive(std::vector<std::string> raw, synedit::TLineBreak lineBreak);
-    // The working encoding follows the active document's encoding name.
-    void FollowActiveEncoding();
-    // Saves the active document to `path` with its final content written once:
-    // the tab's encoding (when asked and its name selects a row), else the
-    // working encoding, else the editor control's own write.
-    void WriteActiveDocument(const QString& path, bool tabEncoding);
+  private:
+    // Step 8 of OpenDocumentTab: the raw lines that the load read, detected
+    // and decoded into the document.
+    void DecodeLoadedText(DocumentTab* doc, DocumentTab::RawFile raw);
+    void reopen(int kind);
+    // The raw lines converted from the working encoding become the document's
+    // lines in one step; a warning when the UTF-8 road replaced characters.
+    void decodeInto(DocumentTab* doc, DocumentTab::RawFile raw);
+    // Saves a document with its final content written once: the tab's
+    // encoding (when asked and its name selects a row), else the working
+    // encoding, else the editor control's own write.
+    void writeDocument(DocumentTab* doc, const QString& path, bool tabEncoding);
+    // Writes a document by a row (none: the control's own write); a warning
+    // when the encoding could not keep every character.
+    void writeFile(DocumentTab* doc, const QString& path, std::optional<TCharsetKind> row);
     // "Zapisz" of the active document; false when the user cancelled.
-    bool SaveActive();
+    bool saveActive();
     // The save question for the active document: mrYes, mrNo or mrCancel.
-    int AskToSave();
+    int askToSave();
     // Closes every document; false when the user stopped it with Cancel.
-    bool CloseAllDocuments();
-    void CloseActiveTab();
-    std::optional<QString> AskSavePath();
+    bool closeAllDocuments();
+    void closeActiveTab();
+    std::optional<QString> askSavePath();
     int FReopenChoice = 0;
     bool FCloseRefused = false;
 
     // ---- Find and replace (SearchCommands.cpp) ----
-public:
+  public:
     // The find and replace dialogs, made at start-up and kept for the run.
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
@@ -237,14 +249,14 @@ public:
     const std::string& SearchText() const { return FSearchText; }
     const std::string& ReplaceText() const { return FReplaceText; }
 
-private:
+  private:
     unsigned char FSearchOptions = 0;
-    std::string FSearchText;   // CP-1250
-    std::string FReplaceText;  // CP-1250
-    // ---- end of find and replace ----
+    std::string FSearchText;  // CP-1250
+    std::string FReplaceText; // CP-1250
+                              // ---- end of find and replace ----
 
     // ---- Preview, help window and syntax colouring (Preview.cpp, Colouring.cpp) ----
-public:
+  public:
     // The other ten highlighter components; HTMLSyn is the first of the eleven.
     synedit::TSynCustomHighlighter* XMLSyn = nullptr;
     synedit::TSynCustomHighlighter* CssSyn = nullptr;
@@ -270,7 +282,7 @@ public:
     void mnuCppClick(QObject* Sender);
     void mnuSqlClick(QObject* Sender);
 
-private:
+  private:
     // The eleven components with the window's colours and settings.
     void CreateHighlighters();
     // The active editor coloured by `component` and repainted; nothing without a document.
@@ -278,18 +290,18 @@ private:
     // ---- end of preview, help window and syntax colouring ----
 
     // ---- Change of encoding and colour generator (EncodingCommands.cpp) ----
-public:
+  public:
     void mnuKodowanieClick(QObject* Sender);
     void mnuKolorClick(QObject* Sender);
 
-private:
-    friend class TFPrzekoduj;
-    // Writes the active document's file in the working encoding; with
-    // `rewriteDeclaration` its charset declaration first becomes the meta
-    // line of that encoding, and so does its encoding name.
+  private:
+    // Writes the active document's file in the working encoding, which becomes
+    // its encoding name; with `rewriteDeclaration` its charset declaration
+    // first becomes the meta line of that encoding.
     void ApplyEncodingChange(bool rewriteDeclaration);
+    // The dialog's OK: the target and the box as the user left them.
+    void encodingChangeConfirmed(int target, bool rewriteDeclaration);
+    // The document the dialog was shown for.
+    QPointer<DocumentTab> FEncodingDialogDocument;
     // ---- end of change of encoding and colour generator ----
 };
-
-// The text after the last folder separator (the whole name when it has none).
-QString ExtractFileName(const QString& path);

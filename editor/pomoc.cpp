@@ -2,8 +2,6 @@
 
 #include "ui_pomoc.h"
 
-#include "Unit1.h"
-#include "platform/ui/DialogService.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -156,12 +154,4 @@ void TFPomoc::keyPressEvent(QKeyEvent* e)
     FormKeyDown(this, key, e->modifiers());
     if (key == 0) return;
     QDialog::keyPressEvent(e);
-}
-
-void TForm1::mnuPomocClick(QObject*)
-{
-    // A fresh window each time, owned by the main window and freed when it closes.
-    std::unique_ptr<TFPomoc> window(new TFPomoc(this));
-    FPomoc = window.get();
-    ui::dialogs().runModal(window.get());
 }

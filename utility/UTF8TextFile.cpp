@@ -6,10 +6,15 @@
 #include "platform/win/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace
 {
@@ -100,9 +105,11 @@ const char* UTF8TextFileReader::NextLineBytes(std::size_t& length)
     if (!f || f->eof()) return nullptr;
     std::size_t got = 0;
     const char* text = nullptr;
+    bool mayHoldZero = true;
     // Most lines stand whole in the stream's buffer and are taken from there.
     if (const char* inPlace = f->getsInPlace(kLineBufferSize, &got)) {
         text = inPlace;
+        mayHoldZero = f->bufferHoldsZero();
         if (got == kLineBufferSize - 1 && inPlace[got - 1] != '\n') {
             // As long as the working buffer and still going on: gathered below.
             m_longLine.assign(inPlace, got);
@@ -143,7 +150,8 @@ const char* UTF8TextFileReader::NextLineBytes(std::size_t& length)
     const bool endsInLF = text[got - 1] == '\n';
     length = endsInLF ? got - 1 : got;
     // A zero byte would end the line's text early: what follows it is lost.
-    if (std::memchr(text, '\0', length)) ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
+    if (mayHoldZero && std::memchr(text, '\0', length))
+        ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
     // A text cut by 1A right after this line: the cut is on the next line
     // when this one ended, else on this one.
     if (f->eof() && f->endOfTextMark()) {
@@ -173,6 +181,23 @@ bool UTF8TextFileReader::ReadLine(CString& line)
 namespace
 {
 
+// Fresh memory is mapped in one 4 KiB page at a time, on first touch, and at
+// a file of megabytes those faults cost more than the conversion itself. A
+// large block is therefore asked to be backed by 2 MiB pages where the system
+// offers them; only speed changes, and where it does not, nothing happens.
+void preferLargePages(void* block, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 // The UTF-16 text of many lines in one shared block: each line's string
 // refers to its stretch of the block (followed by a zero unit, as every
 // string's text is), so a file costs one allocation instead of one per line,
@@ -185,10 +210,7 @@ class LineBlock
 
     // Room for `units` units, zeros included.
     explicit LineBlock(qsizetype units) { allocate(units); }
-    ~LineBlock()
-    {
-        if (header_ && !header_->deref()) Data::deallocate(header_);
-    }
+    ~LineBlock() { release(); }
     LineBlock(const LineBlock&) = delete;
     LineBlock& operator=(const LineBlock&) = delete;
 
@@ -196,7 +218,7 @@ class LineBlock
     char16_t* reserve(qsizetype units)
     {
         if (end_ - next_ < units) {
-            this->~LineBlock();
+            release();
             allocate(std::max<qsizetype>(units, qsizetype(1) << 20));
         }
         return next_;
@@ -207,11 +229,28 @@ class LineBlock
         char16_t* text = next_;
         text[units] = u'\0';
         next_ += units + 1;
-        header_->ref();
+        // Each line holds a reference to the block; they are counted in
+        // batches, and the unused ones are given back in release().
+        if (spareRefs_ == 0) {
+            header_->ref_.fetchAndAddRelaxed(kRefBatch);
+            spareRefs_ = kRefBatch;
+        }
+        --spareRefs_;
         return CString(QString(QStringPrivate(header_, text, units)));
     }
 
   private:
+    static constexpr int kRefBatch = 4096;
+
+    void release()
+    {
+        if (!header_) return;
+        header_->ref_.fetchAndSubOrdered(spareRefs_);
+        spareRefs_ = 0;
+        if (!header_->deref()) Data::deallocate(header_);
+        header_ = nullptr;
+    }
+
     void allocate(qsizetype units)
     {
         auto [header, data] = Data::allocate(units);
@@ -219,9 +258,11 @@ class LineBlock
         header_ = header;
         next_ = data;
         end_ = data + units;
+        preferLargePages(data, static_cast<std::size_t>(units) * sizeof(char16_t));
     }
 
     Data* header_ = nullptr;
+    int spareRefs_ = 0;
     char16_t* next_ = nullptr;
     char16_t* end_ = nullptr;
 };
@@ -239,6 +280,7 @@ bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
     const long long size = std::max(0LL, m_file.Get()->length());
     LineBlock block(static_cast<qsizetype>(std::min<long long>(size + 1, kMaxBlockUnits)));
     lines.reserve(static_cast<std::size_t>(std::min<long long>(size / 16 + 1, kMaxReservedLines)));
+    preferLargePages(lines.data(), lines.capacity() * sizeof(CString));
     std::size_t length = 0;
     while (const char* text = NextLineBytes(length)) {
         if (length == 0) {

@@ -346,6 +346,44 @@ int CountLineFeeds(std::string_view text)
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+void FirstCharsetTracker::Set(std::size_t offset)
+{
+    known_ = true;
+    offset_ = offset == std::string_view::npos ? std::nullopt : std::optional<std::size_t>(offset);
+}
+
+void FirstCharsetTracker::consider(std::string_view around, std::size_t aroundStart)
+{
+    const std::size_t at = FindCharsetWord(around, 0);
+    if (at != std::string_view::npos && (!offset_ || aroundStart + at < *offset_)) offset_ = aroundStart + at;
+}
+
+void FirstCharsetTracker::Inserted(std::size_t position, std::size_t length, std::string_view around,
+                                   std::size_t aroundStart)
+{
+    if (!known_) return;
+    if (offset_ && *offset_ >= position) {
+        *offset_ += length;
+    } else if (offset_ && *offset_ + kCharset.size() > position) {
+        known_ = false; // inserted into the word itself
+        return;
+    }
+    consider(around, aroundStart);
+}
+
+void FirstCharsetTracker::Deleted(std::size_t position, std::size_t length, std::string_view around,
+                                  std::size_t aroundStart)
+{
+    if (!known_) return;
+    if (offset_ && *offset_ >= position + length) {
+        *offset_ -= length;
+    } else if (offset_ && *offset_ + kCharset.size() > position) {
+        known_ = false; // the word, or part of it, is gone
+        return;
+    }
+    consider(around, aroundStart);
+}
+
 std::optional<int> FindCharsetLineIndex(std::string_view text)
 {
     const std::size_t at = FindCharsetWord(text, 0);

@@ -45,6 +45,33 @@ int CountLineFeeds(std::string_view text);
 // line as its 8-bit lines.
 std::optional<int> FindCharsetLineIndex(std::string_view text);
 
+// The offset of the first "charset" in a text kept across edits, so that a
+// big document is searched whole only once. Each edit is reported with the
+// text around it after the edit (EditWindow bytes on either side); an edit
+// that may have removed the word found makes the offset unknown again.
+class FirstCharsetTracker
+{
+  public:
+    static constexpr std::size_t EditWindow = 6; // "charset" is seven bytes
+    bool Known() const { return known_; }
+    std::optional<std::size_t> Offset() const { return offset_; }
+    // The result of a whole search (FindCharsetWord from 0; npos: none).
+    void Set(std::size_t offset);
+    void Forget() { known_ = false; }
+    // `length` bytes inserted at `position`; `around` is the text from
+    // `aroundStart` = position - EditWindow (or 0) to position + length +
+    // EditWindow (or the end).
+    void Inserted(std::size_t position, std::size_t length, std::string_view around, std::size_t aroundStart);
+    // `length` bytes deleted at `position`; `around` as above, without the
+    // inserted length.
+    void Deleted(std::size_t position, std::size_t length, std::string_view around, std::size_t aroundStart);
+
+  private:
+    void consider(std::string_view around, std::size_t aroundStart);
+    bool known_ = false;
+    std::optional<std::size_t> offset_;
+};
+
 // The encoding a lower-cased charset line declares. After each "charset" come
 // optional blanks, an optional "=" with optional blanks after it and an
 // optional quote (" or '), then the value: "win..." declares CP-1250,

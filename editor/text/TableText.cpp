@@ -1,6 +1,6 @@
 #include "TableText.h"
 
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 #include "platform/win/CodePage.h"
 
 #include <algorithm>
@@ -19,11 +19,6 @@ const std::array<TableColour, 8> TableColourNames = {{
 }};
 
 namespace {
-
-QString toQString(const std::string& ansi)
-{
-    return QString::fromStdU16String(win::AnsiToWide(ansi));
-}
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -44,8 +39,8 @@ std::vector<std::string> BuildTable(GenSettings& gen, const TableForm& form)
     gen.GenAlign = quoted(form.align);
     gen.GenHeader = form.header;
 
-    const int rows = vcl::StrToInt(toQString(form.rows));
-    const int columns = vcl::StrToInt(toQString(form.columns));
+    const int rows = vcl::StrToInt(win::fromAnsi(form.rows));
+    const int columns = vcl::StrToInt(win::fromAnsi(form.columns));
     const long long cells = std::max(columns, 0);
     const long long lines = 3 + std::max(rows, 0) * (cells + 2);
     if (lines > kMaxTableLines)

@@ -75,19 +75,18 @@ struct RoadTables {
     RoadTables()
     {
         std::memset(exact, 0, sizeof exact);
-        for (int b = 0; b < 0x80; ++b)
-            utf8[b] = static_cast<std::uint32_t>(b) | 1u << 24;
+        const auto& forms = win::cp1250Utf8Table();
+        for (int b = 0; b < 0x100; ++b) {
+            const win::Utf8Form& f = forms[b];
+            utf8[b] = static_cast<std::uint8_t>(f.bytes[0]) | static_cast<std::uint8_t>(f.bytes[1]) << 8 |
+                      static_cast<std::uint8_t>(f.bytes[2]) << 16 | std::uint32_t{f.length} << 24;
+        }
         for (int v = 0; v < 0x800; ++v)
             twoByte[v] = 0;
         for (int b = 0x80; b < 0x100; ++b) {
             const char16_t u = win::cp1250ToUnicode(static_cast<unsigned char>(b));
             exact[u] = static_cast<std::uint8_t>(b);
             if (u >= 0x80 && u < 0x800) twoByte[u] = static_cast<std::uint16_t>(b | 0x100);
-            if (u < 0x800)
-                utf8[b] = (0xC0u | (u >> 6)) | (0x80u | (u & 0x3F)) << 8 | 2u << 24;
-            else
-                utf8[b] = (0xE0u | (u >> 12)) | (0x80u | ((u >> 6) & 0x3F)) << 8 |
-                          (0x80u | (u & 0x3F)) << 16 | 3u << 24;
         }
         for (int lead = 0; lead < 4; ++lead)
             for (int low = 0; low < 64; ++low)

@@ -5,38 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace synedit
 {
 namespace
 {
 
-struct Utf8Of {
-    uint8_t length;
-    char bytes[3];
-};
-
-const std::array<Utf8Of, 256>& utf8Table()
-{
-    static const std::array<Utf8Of, 256> table = [] {
-        std::array<Utf8Of, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const char16_t u = win::cp1250ToUnicode(static_cast<unsigned char>(b));
-            Utf8Of& e = t[b];
-            if (u < 0x80) {
-                e = {1, {static_cast<char>(u), 0, 0}};
-            } else if (u < 0x800) {
-                e = {2, {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}};
-            } else {
-                e = {3,
-                     {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-                      static_cast<char>(0x80 | (u & 0x3F))}};
-            }
-        }
-        return t;
-    }();
-    return table;
-}
+using Utf8Of = win::Utf8Form;
+const std::array<Utf8Of, 256>& utf8Table() { return win::cp1250Utf8Table(); }
 
 // One UTF-8 character at p (n bytes available): its code point and length.
 // A malformed sequence is one byte with code point 0xFFFFFFFF.
@@ -74,22 +51,45 @@ inline win::AnsiFit fitOf(char32_t cp)
 
 } // namespace
 
+// The length of the run of ASCII bytes other than CR that starts `p` (n bytes
+// available), eight bytes at a time.
+inline std::size_t plainRun(const unsigned char* p, std::size_t n, bool stopAtCr)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) break;
+        if (stopAtCr) {
+            // A zero byte in w ^ 0x0D.. marks a CR.
+            const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
+            if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) break;
+        }
+    }
+    while (i < n && p[i] < 0x80 && !(stopAtCr && p[i] == '\r'))
+        ++i;
+    return i;
+}
+
 void appendCp1250AsUtf8(std::string_view ansi, std::string& out)
 {
     const auto& table = utf8Table();
     const std::size_t start = out.size();
     out.resize(start + ansi.size() * 3);
     char* w = out.data() + start;
-    for (unsigned char b : ansi) {
-        if (b < 0x80) {
-            *w++ = static_cast<char>(b);
-        } else {
-            const Utf8Of& e = table[b];
-            w[0] = e.bytes[0];
-            w[1] = e.bytes[1];
-            w[2] = e.bytes[2];
-            w += e.length;
-        }
+    const auto* p = reinterpret_cast<const unsigned char*>(ansi.data());
+    const std::size_t n = ansi.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t run = plainRun(p + i, n - i, false);
+        std::memcpy(w, p + i, run);
+        w += run;
+        i += run;
+        if (i == n) break;
+        const Utf8Of& e = table[p[i++]];
+        w[0] = e.bytes[0];
+        w[1] = e.bytes[1];
+        w[2] = e.bytes[2];
+        w += e.length;
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
 }
@@ -126,29 +126,28 @@ std::size_t rawCp1250ToUtf8Lf(const char* input, std::size_t n, char* out, bool&
     const auto& table = utf8Table();
     const auto* in = reinterpret_cast<const unsigned char*>(input);
     char* w = out;
-    bool cr = false, lf = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char b = in[i];
-        if (b >= 0x80) {
+    bool cr = false;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t run = plainRun(in + i, n - i, true);
+        std::memcpy(w, in + i, run);
+        w += run;
+        i += run;
+        if (i == n) break;
+        const unsigned char b = in[i++];
+        if (b == '\r') {
+            cr = true;
+            if (i < n && in[i] == '\n') ++i;
+            *w++ = '\n';
+        } else {
             const Utf8Of& e = table[b];
             w[0] = e.bytes[0];
             w[1] = e.bytes[1];
             w[2] = e.bytes[2];
             w += e.length;
-        } else if (b == '\r') {
-            cr = true;
-            if (i + 1 < n && in[i + 1] == '\n') {
-                lf = true;
-                ++i;
-            }
-            *w++ = '\n';
-        } else {
-            lf |= b == '\n';
-            *w++ = static_cast<char>(b);
         }
     }
     hasCR = cr;
-    hasLF = lf;
+    hasLF = n > 0 && std::memchr(input, '\n', n) != nullptr;
     return static_cast<std::size_t>(w - out);
 }
 

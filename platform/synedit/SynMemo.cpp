@@ -2,9 +2,9 @@
 
 #include "platform/io/SafeWrite.h"
 #include "platform/synedit/Cp1250Text.h"
+#include "platform/rtl/Errors.h"
 #include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
-#include "platform/vcl/Errors.h"
 #include "platform/win/CodePage.h"
 
 #include <Qsci/qscilexer.h>
@@ -44,13 +44,7 @@ bool fitsCp1250(const QString& s)
     return true;
 }
 
-QString fitToCp1250(const QString& s)
-{
-    const std::string ansi =
-        win::WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), s.size()));
-    const std::u16string wide = win::AnsiToWide(ansi);
-    return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
-}
+QString fitToCp1250(const QString& s) { return win::fromAnsi(win::toAnsi(s)); }
 
 // CP-1250 text as the document holds it: UTF-8 with LF breaks.
 std::string toDocText(std::string_view ansi)
@@ -223,6 +217,9 @@ struct TSynMemo::Impl {
         }
         sci(SB::SCI_SETUNDOCOLLECTION, 0);
         sci(SB::SCI_CLEARALL);
+        // Room for typing beyond the text itself: without it the first few
+        // keys would make the control copy the whole text to a bigger buffer.
+        if (size > (1u << 20)) sci(SB::SCI_ALLOCATE, static_cast<unsigned long>(size + size / 8));
         if (size > 0) q.SendScintilla(SB::SCI_APPENDTEXT, size, text);
         sci(SB::SCI_SETUNDOCOLLECTION, 1);
         sci(SB::SCI_EMPTYUNDOBUFFER);
@@ -306,7 +303,7 @@ struct TSynMemo::Impl {
     // its text is in the document (at the next notification, report or action).
     struct PendingInsert {
         long pos = 0, len = 0;
-        bool lineOp = false, recording = false, fixing = false;
+        bool lineOp = false, recording = false, fixing = false, command = false;
     };
     std::optional<PendingInsert> pendingInsert;
 
@@ -325,7 +322,7 @@ struct TSynMemo::Impl {
         if (!inserted && !(type & SB::SC_MOD_BEFOREDELETE)) return;
         if (len <= 0) return;
         if (inserted) {
-            pendingInsert = PendingInsert{pos, len, busy > 0, recordingNow(type), fixing};
+            pendingInsert = PendingInsert{pos, len, busy > 0, recordingNow(type), fixing, commandEdit > 0};
         } else {
             AccessibleTextRemoved(q, pos, len);
             const bool recording = recordingNow(type);
@@ -366,7 +363,8 @@ struct TSynMemo::Impl {
             touched.push_back(line);
             if (linesAdded > 0) touched.push_back(line + static_cast<int>(linesAdded));
         }
-        if (!p.fixing) {
+        // A command's text was made from CP-1250 text and fits already.
+        if (!p.fixing && !p.command) {
             std::string fitted;
             if (fitUtf8ToCp1250(text, fitted, true)) {
                 unfitted.emplace_back(p.pos, p.len);
@@ -1010,16 +1008,6 @@ void TSynEditStringList::LoadFromFile(const QString& path)
     if (size > 0 && buffer[size - 1] == '\n') --size; // the break that ends the file
     memo_.d->replaceAll(buffer.get(), size, n > 0);
     lineBreak_ = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
-}
-
-std::vector<std::string> TSynEditStringList::ReadFile(const QString& path, TLineBreak& lineBreak)
-{
-    const QByteArray raw = readWholeFile(path);
-
-    bool hasCR = false, hasLF = false;
-    std::vector<std::string> lines = splitRawLines(raw.constData(), static_cast<std::size_t>(raw.size()), hasCR, hasLF);
-    lineBreak = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
-    return lines;
 }
 
 void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLineBreak lineBreak)

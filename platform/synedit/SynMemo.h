@@ -76,12 +76,9 @@ public:
     // when it held CR but no LF, CR LF otherwise). The lines are replaced only
     // after the file was read. Raises vcl::EFOpenError("Cannot open file %s").
     void LoadFromFile(const QString& path);
-    // The same raw load without the document, for a caller that converts the
-    // lines before they are shown: the file's lines and its break style.
-    // Raises vcl::EFOpenError("Cannot open file %s").
-    static std::vector<std::string> ReadFile(const QString& path, TLineBreak& lineBreak);
-    // Assign of lines that ReadFile gave (converted or not), remembering their
-    // break style: the document LoadFromFile would have left, in one step.
+    // Assign of a file's lines (converted or not, split at CR, LF and CR LF)
+    // with the file's break style: the document LoadFromFile would have left,
+    // in one step.
     void AssignLoaded(const std::vector<std::string>& lines, TLineBreak lineBreak);
     // The control's own write: every line, unconverted, followed by the
     // remembered break (CR LF for a document never loaded), the last one too.

@@ -1,7 +1,7 @@
 #include "platform/vcl/Application.h"
 
 #include "platform/ui/DialogService.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 
 #include <QApplication>
 

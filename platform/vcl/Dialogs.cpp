@@ -2,6 +2,8 @@
 
 #include "platform/vcl/Application.h"
 
+#include <QFileInfo>
+
 namespace vcl {
 
 int MessageDlg(const QString& msg, TMsgDlgType type, const TMsgDlgButtons& buttons, int)
@@ -55,7 +57,10 @@ bool TFileDialog::Execute()
     r.confirmOverwrite = OverwritePrompt;
     auto chosen = ui::dialogs().fileDialog(Owner ? Owner : Application().MainForm, r);
     if (!chosen) return false;
-    FileName = ui::withDefaultExtension(*chosen, DefaultExt);
+    // An open dialog takes a file that exists as it is, with or without an
+    // extension; the default extension completes only a name that names none.
+    const bool existing = !save_ && QFileInfo(*chosen).isFile();
+    FileName = existing ? *chosen : ui::withDefaultExtension(*chosen, DefaultExt);
     Files = QStringList{FileName};
     return true;
 }

@@ -1,10 +1,13 @@
 #include "platform/win/CodePage.h"
 
+#include <QString>
 #include <array>
 #include <memory>
 
-namespace win {
-namespace {
+namespace win
+{
+namespace
+{
 
 // CP-1250 bytes 80..FF.
 constexpr char16_t kHigh[128] = {
@@ -41,10 +44,12 @@ struct ReverseTable {
     ReverseTable()
     {
         fit.fill(AnsiFit{'?', AnsiFit::Default});
-        for (int b = 0; b < 0x80; ++b) fit[b] = AnsiFit{static_cast<unsigned char>(b), AnsiFit::Exact};
+        for (int b = 0; b < 0x80; ++b)
+            fit[b] = AnsiFit{static_cast<unsigned char>(b), AnsiFit::Exact};
         for (int b = 0; b < 0x80; ++b)
             fit[kHigh[b]] = AnsiFit{static_cast<unsigned char>(0x80 + b), AnsiFit::Exact};
-        for (const BestFit& f : kBestFit) fit[f.unit] = AnsiFit{f.byte, AnsiFit::BestFit};
+        for (const BestFit& f : kBestFit)
+            fit[f.unit] = AnsiFit{f.byte, AnsiFit::BestFit};
         fit[0xFEFF] = AnsiFit{0, AnsiFit::Dropped};
     }
 };
@@ -55,9 +60,29 @@ const ReverseTable& reverse()
     return *table;
 }
 
-}  // namespace
+} // namespace
 
 char16_t cp1250ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kHigh[byte - 0x80]; }
+
+const std::array<Utf8Form, 256>& cp1250Utf8Table()
+{
+    static const std::array<Utf8Form, 256> table = [] {
+        std::array<Utf8Form, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = cp1250ToUnicode(static_cast<unsigned char>(b));
+            if (u < 0x80)
+                t[b] = {{static_cast<char>(u), 0, 0}, 1};
+            else if (u < 0x800)
+                t[b] = {{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}, 2};
+            else
+                t[b] = {{static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                         static_cast<char>(0x80 | (u & 0x3F))},
+                        3};
+        }
+        return t;
+    }();
+    return table;
+}
 
 AnsiFit unicodeToCp1250(char16_t unit) { return reverse().fit[unit]; }
 
@@ -65,7 +90,8 @@ void AnsiToWide(std::string_view ansi, std::u16string& out)
 {
     out.resize(ansi.size());
     char16_t* o = out.data();
-    for (unsigned char c : ansi) *o++ = c < 0x80 ? c : kHigh[c - 0x80];
+    for (unsigned char c : ansi)
+        *o++ = c < 0x80 ? c : kHigh[c - 0x80];
 }
 
 std::u16string AnsiToWide(std::string_view ansi)
@@ -89,7 +115,7 @@ void WideToAnsi(std::u16string_view wide, std::string& out, std::size_t* replace
             continue;
         }
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
-            ++i;  // one character above U+FFFF: one default character
+            ++i; // one character above U+FFFF: one default character
         const AnsiFit f = fit[u];
         if (f.kind == AnsiFit::Dropped) continue;
         if (f.kind != AnsiFit::Exact) ++lost;
@@ -106,4 +132,15 @@ std::string WideToAnsi(std::u16string_view wide, std::size_t* replaced)
     return out;
 }
 
-}  // namespace win
+std::string toAnsi(const QString& text)
+{
+    return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+}
+
+QString fromAnsi(std::string_view ansi)
+{
+    const std::u16string wide = AnsiToWide(ansi);
+    return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
+}
+
+} // namespace win

@@ -5,14 +5,27 @@
 // byte string survives a round trip. Towards CP-1250 a missing character takes
 // its best fit: the base letter of its canonical decomposition when CP-1250 has
 // that, else "?"; U+FEFF (a byte-order mark read as text) is dropped.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace win {
+class QString;
+
+namespace win
+{
 
 char16_t cp1250ToUnicode(unsigned char byte);
+
+// A CP-1250 byte's UTF-8 form: its bytes in order (unused ones zero), then
+// their count, 1 to 3.
+struct Utf8Form {
+    char bytes[3];
+    std::uint8_t length;
+};
+// The forms of all 256 bytes, built once from the code page.
+const std::array<Utf8Form, 256>& cp1250Utf8Table();
 
 // Result of one wide character taken to CP-1250.
 struct AnsiFit {
@@ -34,4 +47,8 @@ void AnsiToWide(std::string_view ansi, std::u16string& out);
 std::string WideToAnsi(std::u16string_view wide, std::size_t* replaced = nullptr);
 void WideToAnsi(std::u16string_view wide, std::string& out, std::size_t* replaced = nullptr);
 
-}  // namespace win
+// The same two conversions for Qt's strings, for text that controls show or take.
+std::string toAnsi(const QString& text);
+QString fromAnsi(std::string_view ansi);
+
+} // namespace win

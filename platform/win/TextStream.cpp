@@ -33,7 +33,8 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
         while (fd < 0 && errno == EINTR);
         if (fd < 0) return nullptr;
         s->fd_ = fd;
-        s->raw_.resize(kBufferSize);
+        // Both the same size: a read that needs no change swaps them.
+        s->raw_.resize(kBufferSize + 1);
         s->buf_.resize(kBufferSize + 1);
         s->closed_ = false;
         return s;
@@ -59,12 +60,19 @@ TextStream::~TextStream()
 
 bool TextStream::fill()
 {
+    const bool filled = fillBuffer();
+    zeroInBuffer_ = filled && std::memchr(buf_.data(), 0, len_) != nullptr;
+    return filled;
+}
+
+bool TextStream::fillBuffer()
+{
     pos_ = len_ = 0;
     while (len_ == 0) {
         if (textEnded_ || atEnd_ || error_) return false;
         ssize_t n;
         do
-            n = ::read(fd_, raw_.data(), raw_.size());
+            n = ::read(fd_, raw_.data(), kBufferSize);
         while (n < 0 && errno == EINTR);
         if (n < 0) {
             error_ = true;
@@ -99,6 +107,12 @@ bool TextStream::fill()
         if (const void* z = std::memchr(src, 0x1A, end - src)) {
             end = static_cast<const char*>(z);
             textEnded_ = true;
+        }
+        if (out == buf_.data() && src == raw_.data() && end == src + n && !std::memchr(src, '\r', n)) {
+            // Nothing to change: the bytes read become the text as they stand.
+            raw_.swap(buf_);
+            len_ = static_cast<std::size_t>(n);
+            return true;
         }
         while (src < end) {
             const char* cr = static_cast<const char*>(std::memchr(src, '\r', end - src));

@@ -63,6 +63,9 @@ class TextStream
     // Reading in text mode: a 1A byte was met, so the text ends there and
     // the rest of the file is never read.
     bool endOfTextMark() const { return textEnded_; }
+    // Reading: the text now in the stream's buffer holds a zero byte, so a
+    // line taken in place from there may hold one.
+    bool bufferHoldsZero() const { return zeroInBuffer_; }
     bool error() const { return error_; } // ferror
     void rewind();                        // back to the first byte; clears both indicators
     // fclose: 0, or -1 when the last writes or putting the file in place failed.
@@ -71,6 +74,7 @@ class TextStream
   private:
     TextStream() = default;
     bool fill();
+    bool fillBuffer();
     bool flush();
     bool put(const char* data, std::size_t n);
 
@@ -86,6 +90,7 @@ class TextStream
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool pendingCR_ = false;
+    bool zeroInBuffer_ = false;
     bool textEnded_ = false;
     bool atEnd_ = false;
     // Writing.

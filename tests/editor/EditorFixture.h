@@ -5,7 +5,7 @@
 #include "Unit1.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <random>
+
 using namespace charset;
 
 namespace
@@ -286,4 +288,62 @@ TEST(LetterMaps, WholeLinesAtEveryAlignment)
     EXPECT_EQ(line, expected);
     EXPECT_EQ(IsoToCp1250(""), "");
     EXPECT_EQ(Cp1250ToIso(""), "");
+}
+
+// After any run of edits the tracker knows what a whole search would find, or
+// says it does not know.
+TEST(FirstCharsetTracker, FollowsEditsAsAWholeSearchWould)
+{
+    const std::string pieces[] = {"charset", "CHARSET", "char",           "set", "c", "t",
+                                  "x",       "\n",      "ch\xC4\x85rset", "s"};
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, std::size(pieces) - 1), coin(0, 2);
+    constexpr std::size_t w = FirstCharsetTracker::EditWindow;
+    int unknown = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text =
+            round % 3 ? std::string(50, 'a') : std::string(20, 'a') + "charset" + std::string(20, 'b');
+        FirstCharsetTracker tracker;
+        tracker.Set(FindCharsetWord(text, 0));
+        for (int edit = 0; edit < 40; ++edit) {
+            std::uniform_int_distribution<std::size_t> at(0, text.size());
+            const std::size_t pos = at(rng);
+            if (coin(rng) || text.empty()) {
+                const std::string& add = pieces[pick(rng)];
+                text.insert(pos, add);
+                const std::size_t from = pos > w ? pos - w : 0,
+                                  to = std::min(text.size(), pos + add.size() + w);
+                tracker.Inserted(pos, add.size(), std::string_view(text).substr(from, to - from), from);
+            } else {
+                const std::size_t len = std::min<std::size_t>(text.size() - pos, 1 + edit % 9);
+                text.erase(pos, len);
+                const std::size_t from = pos > w ? pos - w : 0, to = std::min(text.size(), pos + w);
+                tracker.Deleted(pos, len, std::string_view(text).substr(from, to - from), from);
+            }
+            const std::size_t whole = FindCharsetWord(text, 0);
+            if (!tracker.Known()) {
+                ++unknown;
+                tracker.Set(whole);
+                continue;
+            }
+            ASSERT_EQ(tracker.Offset().value_or(std::string_view::npos), whole) << text;
+        }
+    }
+    EXPECT_LT(unknown, 300 * 40 / 4); // most edits keep it known
+}
+
+TEST(FindCharsetWord, EveryPlaceAndCase)
+{
+    for (std::size_t pad = 0; pad < 140; pad += 3) {
+        for (const char* word : {"charset", "CharSet", "CHARSET"}) {
+            // Near misses first: "c" and "t" six bytes apart, and "charse" cut short.
+            const std::string text = std::string(pad, 'c') + "harsex" + "cXXXXXt" + word + "xx";
+            const std::size_t at = pad + 13;
+            EXPECT_EQ(FindCharsetWord(text, 0), at) << pad << word;
+            EXPECT_EQ(FindCharsetWord(text, at), at) << pad << word;
+            EXPECT_EQ(FindCharsetWord(text, at + 1), std::string_view::npos) << pad << word;
+        }
+        EXPECT_EQ(FindCharsetWord(std::string(pad, 'x') + "chars\xC5\x82t", 0), std::string_view::npos);
+    }
+    EXPECT_EQ(CountLineFeeds(std::string(200, '\n') + "a\n"), 201);
 }

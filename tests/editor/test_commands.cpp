@@ -542,3 +542,34 @@ TEST_F(CommandsTest, ARadioItemThatRunsNothingLeavesTheMarkWhereItWas)
     f.findChild<QAction*>("mnuPrzekoduj")->trigger();
     EXPECT_EQ(f.PC->PageCount(), 0);
 }
+
+TEST_F(CommandsTest, TheDocumentThatBecomesActiveTakesTheKeyboardFocus)
+{
+    TForm1& f = shownForm();
+    const QString a = write("a.htm", "a\r\n");
+    const QString b = write("b.htm", "b\r\n");
+    auto away = [&f] {
+        f.setFocus();
+        QApplication::processEvents();
+    };
+    auto expectFocusOnActive = [&f](const char* road) {
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f.ActiveMemo()) << road;
+    };
+    f.OpenDocumentTab("a.htm", a);
+    expectFocusOnActive("open");
+    away();
+    dialogs.file(std::optional<QString>(b));
+    f.Run(&TForm1::mnuOpenClick);
+    expectFocusOnActive("open dialog");
+    away();
+    f.Run(&TForm1::SubmnuISOClick);
+    expectFocusOnActive("reopen");
+    away();
+    f.OpenDocumentTab("a.htm", a);
+    expectFocusOnActive("an open file brought to the front");
+    away();
+    f.Run(&TForm1::mnuZamknijClick);
+    expectFocusOnActive("the neighbour of a closed tab");
+    EXPECT_EQ(f.ActiveTab()->Caption(), "b.htm");
+}

@@ -141,13 +141,14 @@ TEST_F(DocumentsTest, ReopenUnderAnotherEncoding)
     EXPECT_FALSE(f.SubmnuWin->isChecked());
     EXPECT_EQ(f.Label3->text(), "0");
 
-    // After a switch and back the declaration names it again; the text stays,
-    // and the working encoding follows the name.
+    // The name the user chose outlives a switch and back: the declaration
+    // does not override it, and the working encoding follows it.
     clickTab(f, 1);
     clickTab(f, 0);
-    EXPECT_EQ(f.ActiveTab()->Hint(), "UTF-8");
+    EXPECT_EQ(f.ActiveTab()->Hint(), "ISO-8859-2");
+    EXPECT_EQ(f.Bar->PanelText(2), "ISO-8859-2");
     EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "\xC5\x9F\xC2\xB9"}));
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
     EXPECT_TRUE(f.SubmnuISO->isChecked());
 }
 
@@ -169,9 +170,11 @@ TEST_F(DocumentsTest, ReopenOfANeverSavedDocumentFails)
     f.ActiveMemo()->Lines().Assign({"kept"});
     expectError("Cannot open file ");
     f.Run(&TForm1::SubmnuWinClick);
+    // Nothing changes: the text, the working encoding, the name, the mark.
     EXPECT_EQ(lines(f), Lines{"kept"});
     EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
-    EXPECT_EQ(f.ActiveTab()->Hint(), "CP-1250");
+    EXPECT_EQ(f.ActiveTab()->Hint(), "");
+    EXPECT_TRUE(f.SUBmnuUTF8->isChecked());
     EXPECT_EQ(f.Bar->PanelText(3), "");
 }
 
@@ -222,7 +225,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
     for (const auto& c : cases) {
         f.Run(&TForm1::mnuNowy1Click);
         f.ActiveMemo()->Lines().Assign(c.lines);
-        f.ComboBox1->setCurrentIndex(c.working);
+        f.setWorkingEncoding(c.working);
         const QString path = dir.filePath(QStringLiteral("w%1.htm").arg(n++));
         dialogs.file([path](const ui::FileDialogRequest& r) {
             EXPECT_TRUE(r.save);
@@ -337,7 +340,7 @@ TEST_F(DocumentsTest, CloseAllWritesEachDocumentInItsOwnEncoding)
     type(f, "x");
     f.PC->SetActivePage(f.PC->Pages(0));
     type(f, "y");
-    f.ComboBox1->setCurrentIndex(2);  // the working encoding is neither's
+    f.setWorkingEncoding(2);  // the working encoding is neither's
     expectQuestion("u.htm", ui::Button::Yes);
     expectQuestion("i.htm", ui::Button::Yes);
     f.Run(&TForm1::mnuZamykaAllClick);
@@ -630,4 +633,74 @@ TEST_F(DocumentsTest, WarningsCountInPolish)
     f.ActiveMemo()->Lines().Put(1, "\xB9\x85");
     f.Run(&TForm1::mnuZapisClick);
     EXPECT_EQ(hex(read(dir.filePath("iso.htm"))), hex("<meta charset=iso-8859-2>\r\n\xB1...\r\n"));
+}
+
+// The document's encoding state through the window: a name the user chose
+// holds, and the tab's name, panel 2 and the working encoding agree.
+class EncodingStateTest : public DocumentsTest
+{
+  protected:
+    void expectAgreement(TForm1& f, const char* name, int working)
+    {
+        EXPECT_EQ(f.ActiveTab()->Hint(), name);
+        EXPECT_EQ(f.Bar->PanelText(2), name);
+        EXPECT_EQ(f.ComboBox1->currentIndex(), working);
+    }
+};
+
+TEST_F(EncodingStateTest, AReopenedNameOutlivesSwitchesAndTheOpenDialog)
+{
+    // A UTF-8 page that wrongly declares iso-8859-2, reopened as UTF-8.
+    const QByteArray page = "<meta charset=iso-8859-2>\r\n\xC5\xBC\xC3\xB3\xC5\x82w\r\n";
+    TForm1& f = open("a.htm", page);
+    f.show();
+    f.Run(&TForm1::SUBmnuUTF8Click);
+    EXPECT_EQ(lines(f)[1], "\xBF\xF3\xB3w");
+    expectAgreement(f, "UTF-8", 0);
+
+    // Another file, then back by the user's click; then the open dialog cancelled.
+    open("b.htm", "charset=windows-1250\r\n");
+    expectAgreement(f, "CP-1250", 2);
+    clickTab(f, 0);
+    expectAgreement(f, "UTF-8", 0);
+    dialogs.file(std::nullopt);
+    f.Run(&TForm1::mnuOpenClick);
+    expectAgreement(f, "UTF-8", 0);
+
+    // "Zapisz" and quitting with Yes both write the page as UTF-8 again.
+    type(f, "x");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("a.htm"))), hex("x" + page));
+    type(f, "y");
+    expectQuestion("a.htm", ui::Button::Yes);
+    f.close();
+    EXPECT_EQ(hex(read(dir.filePath("a.htm"))), hex("xy" + page));
+}
+
+TEST_F(EncodingStateTest, TheDetectionAfterTheOpenDialogMovesTheWorkingEncodingToo)
+{
+    // No declaration at load; one typed in since: the detection after a
+    // cancelled open dialog names the document, and everything follows.
+    TForm1& f = open("a.htm", "\xB1\r\n");
+    expectAgreement(f, "Nieznany", 2);
+    f.ActiveMemo()->Lines().Insert(0, "charset=iso-8859-2");
+    dialogs.file(std::nullopt);
+    f.Run(&TForm1::mnuOpenClick);
+    expectAgreement(f, "ISO-8859-2", 1);
+    EXPECT_EQ(f.Label3->text(), "0");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(dir.filePath("a.htm"))), hex("charset=iso-8859-2\r\n\xB1\r\n"));
+}
+
+TEST_F(EncodingStateTest, ClosingADocumentShowsTheNeighboursOwnDeclaration)
+{
+    const QByteArray css = "body { color: red; }\r\np { margin: 0; }\r\nh1 { }\r\nh2 { }\r\n";
+    TForm1& f = open("style.css", css);
+    open("a.html", "<html>\r\n<head>\r\n<title>t</title>\r\n<meta charset=iso-8859-2>\r\n");
+    EXPECT_EQ(f.Label3->text(), "3");
+    f.Run(&TForm1::mnuZamknijClick);
+    ASSERT_EQ(f.ActiveTab()->Caption(), "style.css");
+    EXPECT_EQ(f.Label3->text(), "00");
+    expectAgreement(f, "Nieznany", 2);
+    EXPECT_EQ(f.Bar->PanelText(3), dir.filePath("style.css"));
 }

@@ -209,8 +209,11 @@ TEST_F(EncodingChangeTest, BoxClearedWritesTheFileOnly)
     TForm1& f = open(QStringLiteral("doc.htm"), crlf(file));
     convert(0, false);
     EXPECT_EQ(lines()[5], "charset=iso-8859-2");
-    EXPECT_EQ(tabName(), QStringLiteral("ISO-8859-2"));
-    EXPECT_EQ(f.Bar->PanelText(2), QStringLiteral("ISO-8859-2"));
+    // The file is UTF-8 now: the name says so, and so do the panel and the
+    // working encoding, whatever the declaration still says.
+    EXPECT_EQ(tabName(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(f.Bar->PanelText(2), QStringLiteral("UTF-8"));
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
     EXPECT_EQ(hex(read(dir.filePath("doc.htm"))),
               hex(crlf({"a", "b", "c", "d", "e", "charset=iso-8859-2", "\xC4\x85"})));
 }
@@ -479,4 +482,31 @@ TEST_F(EncodingChangeTest, TheDialogIsNoPrimaryWindowThatWouldOutliveTheMainWind
     EXPECT_EQ(startUp.windowHandle()->transientParent(), form->windowHandle());
     EXPECT_TRUE(startUp.isWindow());
     startUp.setParent(nullptr); // this one outlives the form
+}
+
+TEST_F(EncodingChangeTest, TheBoxFollowsTheDocumentActiveWhenShownAndAtOk)
+{
+    // A style sheet without a declaration, a page with one on line 4; the page
+    // closed: the dialog opens on the style sheet with its box cleared.
+    const Lines css = {"body { }", "p { }", "h1 { }", "h2 { }"};
+    open(QStringLiteral("style.css"), crlf(css));
+    open(QStringLiteral("a.html"), crlf({"<html>", "<head>", "<title>t</title>", "<meta charset=iso-8859-2>"}));
+    form->Run(&TForm1::mnuZamknijClick);
+    TFPrzekoduj& d = show();
+    EXPECT_FALSE(d.CheckZmiane_Charsetu->isChecked());
+    d.btnOK->click();
+    EXPECT_EQ(read(dir.filePath("style.css")), crlf(css));
+    EXPECT_EQ(lines(), css);
+
+    // Ticked for a page, then the style sheet made active: OK converts the
+    // style sheet without a meta line.
+    open(QStringLiteral("b.html"), crlf({"<html>", "<head>", "<meta charset=iso-8859-2>", "\xB1"}));
+    TFPrzekoduj& again = show();
+    EXPECT_TRUE(again.CheckZmiane_Charsetu->isChecked());
+    clickTab(*form, 0);
+    ASSERT_EQ(form->ActiveTab()->Caption(), QStringLiteral("style.css"));
+    again.btnOK->click();
+    EXPECT_EQ(read(dir.filePath("style.css")), crlf(css));
+    EXPECT_EQ(lines(), css);
+    EXPECT_EQ(tabName(), QStringLiteral("UTF-8"));
 }

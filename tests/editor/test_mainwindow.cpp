@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QDropEvent>
 #include <QScreen>
 
-namespace {
+namespace
+{
 
 QString panel(TForm1& f, int i) { return f.Bar->PanelText(i); }
 
@@ -23,7 +24,7 @@ void dropOn(QWidget* target, const QMimeData& data)
     QApplication::sendEvent(target, &drop);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(EditorTest, WindowWithoutSettingsFileKeepsDesignSize)
 {
@@ -79,11 +80,11 @@ TEST_F(EditorTest, SettingsFileVariants)
     struct Case {
         QByteArray bytes;
         QSize size;
-        QString error;  // empty: none
+        QString error; // empty: none
     } cases[] = {
         {"1000\r\n700\r\n-5\r\n3\r\n", {1000, 700}, {}},
-        {"900\n650\n10\n10\n99\n", {900, 650}, {}},  // lines after the fourth are ignored
-        {"600\r700\r1\r2", {600, 700}, {}},           // CR alone, no final break
+        {"900\n650\n10\n10\n99\n", {900, 650}, {}}, // lines after the fourth are ignored
+        {"600\r700\r1\r2", {600, 700}, {}},         // CR alone, no final break
         {"820\r\n610\r\n", {820, 610}, "List index out of bounds (2)"},
         {"830\r\nabc\r\n1\r\n1\r\n", {830, 536}, "'abc' is not a valid integer value"},
         {"", {781, 536}, "List index out of bounds (0)"},
@@ -103,8 +104,8 @@ TEST_F(EditorTest, ShutDownWritesTheBoundsWithCrLf)
     f.resize(800, 600);
     f.move(12, 34);
     f.close();
-    EXPECT_EQ(read(dir.filePath("Quorvel.dat")),
-              QByteArray("800\r\n600\r\n") + QByteArray::number(f.x()) + "\r\n" + QByteArray::number(f.y()) + "\r\n");
+    EXPECT_EQ(read(dir.filePath("Quorvel.dat")), QByteArray("800\r\n600\r\n") + QByteArray::number(f.x()) +
+                                                     "\r\n" + QByteArray::number(f.y()) + "\r\n");
     // The next start takes the stored size back.
     TForm1& g = makeForm();
     EXPECT_EQ(g.size(), QSize(800, 600));
@@ -113,7 +114,7 @@ TEST_F(EditorTest, ShutDownWritesTheBoundsWithCrLf)
 TEST_F(EditorTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
 {
     TForm1& f = makeForm();
-    QDir(dir.path()).mkdir("Quorvel.dat");  // a folder where the file should go
+    QDir(dir.path()).mkdir("Quorvel.dat"); // a folder where the file should go
     expectError("Cannot create file " + dir.filePath("Quorvel.dat"));
     f.show();
     QCloseEvent e;
@@ -150,7 +151,8 @@ TEST_F(EditorTest, FirstShowCentresOnTheDesktop)
     TForm1& f = makeForm();
     f.FormShow(&f);
     QRect desktop;
-    for (QScreen* s : QGuiApplication::screens()) desktop = desktop.united(s->geometry());
+    for (QScreen* s : QGuiApplication::screens())
+        desktop = desktop.united(s->geometry());
     EXPECT_EQ(f.size(), QSize(700, 500));
     EXPECT_EQ(f.frameGeometry().x(), std::max(0, (desktop.width() - f.frameGeometry().width()) / 2));
     EXPECT_EQ(f.frameGeometry().y(), std::max(0, (desktop.height() - f.frameGeometry().height()) / 2));
@@ -193,15 +195,19 @@ TEST_F(EditorTest, OpeningAnOpenFileOnlyBringsItsTabToTheFront)
     QDir(dir.path()).mkdir("Sub");
     const QString a = write("Sub/Strona.htm", "x\r\n");
     write("strona.htm", "y\r\n");
+    QFile::link(a, dir.filePath("link.htm"));
     TForm1& f = makeForm();
     f.OpenDocumentTab("Strona.htm", a);
     f.ActiveMemo()->Lines().Put(0, "edited");
     f.mnuNowy1Click(nullptr);
     const QString title = vcl::Application().Title;
 
-    // Same path in other ASCII capitals: the same document, not read again.
-    const QString upper = dir.path() + "/SUB/STRONA.HTM";
-    f.OpenDocumentTab(ExtractFileName(upper), upper);
+    // The same file by another road (a relative path with "..", a symbolic
+    // link): the same document, not read again.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.filePath("Sub"));
+    f.OpenDocumentTab("Strona.htm", "../Sub/./Strona.htm");
+    QDir::setCurrent(cwd);
     EXPECT_EQ(f.PC->PageCount(), 2);
     EXPECT_EQ(f.ActiveTab(), f.PC->Pages(0));
     EXPECT_EQ(f.ActiveMemo()->Lines().Get(0), "edited");
@@ -209,21 +215,32 @@ TEST_F(EditorTest, OpeningAnOpenFileOnlyBringsItsTabToTheFront)
     EXPECT_EQ(panel(f, 3), a);
     EXPECT_EQ(vcl::Application().Title, "Strona.htm");
     EXPECT_NE(title, "Strona.htm");
+    f.OpenDocumentTab("link.htm", dir.filePath("link.htm"));
+    EXPECT_EQ(f.PC->PageCount(), 2);
+    EXPECT_EQ(f.ActiveTab(), f.PC->Pages(0));
 
-    // Same name in another folder: a second tab with the same caption.
+    // Another letter case is another file: a second tab from its own bytes,
+    // with its absolute path in panel 3.
     f.OpenDocumentTab("strona.htm", dir.filePath("strona.htm"));
     EXPECT_EQ(f.PC->PageCount(), 3);
-    EXPECT_EQ(f.FindTabByFile(dir.filePath("STRONA.htm")), 2);
+    EXPECT_EQ(f.ActiveMemo()->Lines().Get(0), "y");
+    EXPECT_EQ(f.FindTabByFile(dir.filePath("STRONA.htm")), -1);
+    EXPECT_EQ(f.FindTabByFile(dir.filePath("strona.htm")), 2);
 }
 
-TEST_F(EditorTest, PolishCapitalsAreNotFoldedWhenMatchingTabs)
+TEST_F(EditorTest, ARelativePathEntersAsAnAbsoluteOne)
 {
-    const QString lower = write("ą.htm", "x\r\n");
-    const QString upper = write("Ą.htm", "y\r\n");
+    write("t.htm", "x\r\n");
     TForm1& f = makeForm();
-    f.OpenDocumentTab(ExtractFileName(lower), lower);
-    f.OpenDocumentTab(ExtractFileName(upper), upper);
-    EXPECT_EQ(f.PC->PageCount(), 2);
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    f.OpenDocumentTab("t.htm", "t.htm");
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(panel(f, 3), dir.filePath("t.htm"));
+    EXPECT_EQ(f.ActiveMemo()->Hint(), dir.filePath("t.htm"));
+    // Opened again from anywhere by its full path: the same tab.
+    f.OpenDocumentTab("t.htm", dir.filePath("t.htm"));
+    EXPECT_EQ(f.PC->PageCount(), 1);
 }
 
 TEST_F(EditorTest, NewDocumentsCountUpOverTheWholeRun)
@@ -286,7 +303,7 @@ TEST_F(EditorTest, OpenCommandRunsTheDetectionEvenWhenCancelled)
 {
     const QString a = write("a.htm", "<meta content=\"text/html; charset=iso-8859-2\">\r\n");
     TForm1& f = makeForm();
-    dialogs.file(std::nullopt);  // nothing open: nothing happens
+    dialogs.file(std::nullopt); // nothing open: nothing happens
     f.Run(&TForm1::mnuOpenClick);
     EXPECT_EQ(f.PC->PageCount(), 0);
 
@@ -378,7 +395,7 @@ TEST_F(EditorTest, DetectionKeepsANameAlreadySet)
     f.Bar->SetPanelText(2, "other");
     f.btnWykryjClick(nullptr);
     EXPECT_EQ(f.ActiveTab()->Hint(), "UTF-8");
-    EXPECT_EQ(panel(f, 2), "other");
+    EXPECT_EQ(panel(f, 2), "UTF-8"); // the panel shows the document's name
     f.mnuNowy1Click(nullptr);
     f.btnWykryjClick(nullptr);
     EXPECT_EQ(f.ActiveTab()->Hint(), "Nieznany");
@@ -417,9 +434,9 @@ TEST_F(EditorTest, OnlyAUserSwitchRunsTheSwitchHandlers)
 TEST_F(EditorTest, EditCommandsWithoutADocumentDoNothing)
 {
     TForm1& f = makeForm();
-    for (TNotifyEvent c : {&TForm1::mnuUndoClick, &TForm1::mnuRedoClick, &TForm1::mnuCutClick,
-                           &TForm1::mnuCopyClick, &TForm1::mnuPasteClick, &TForm1::mnuDeleteClick,
-                           &TForm1::btnWykryjClick, &TForm1::PCChange})
+    for (TNotifyEvent c :
+         {&TForm1::mnuUndoClick, &TForm1::mnuRedoClick, &TForm1::mnuCutClick, &TForm1::mnuCopyClick,
+          &TForm1::mnuPasteClick, &TForm1::mnuDeleteClick, &TForm1::btnWykryjClick, &TForm1::PCChange})
         f.Run(c);
     EXPECT_EQ(f.PC->PageCount(), 0);
 }
@@ -463,4 +480,24 @@ TEST_F(EditorTest, DroppedFilesOpenAsDocuments)
     dropOn(f.ActiveMemo()->viewport(), data);
     EXPECT_EQ(f.PC->PageCount(), 3);
     EXPECT_EQ(f.PC->Pages(1)->findChild<synedit::TSynMemo*>()->Lines().Get(0), "B");
+}
+
+TEST_F(EditorTest, TheOpenDialogsDefaultExtensionCompletesOnlyANameOfNoFile)
+{
+    const QString readme = write("README", "r\r\n");
+    write("page.htm", "p\r\n");
+    TForm1& f = makeForm();
+    // A picked file without an extension opens as it is; a typed name of no
+    // file gets "htm", and so finds page.htm.
+    dialogs.file(std::optional<QString>(readme));
+    f.Run(&TForm1::mnuOpenClick);
+    EXPECT_EQ(panel(f, 3), readme);
+    EXPECT_EQ(f.ActiveMemo()->Lines().Get(0), "r");
+    dialogs.file(std::optional<QString>(dir.filePath("page")));
+    f.Run(&TForm1::mnuOpenClick);
+    EXPECT_EQ(panel(f, 3), dir.filePath("page.htm"));
+    dialogs.file(std::optional<QString>(dir.filePath("none")));
+    expectError("Cannot open file " + dir.filePath("none.htm"));
+    f.Run(&TForm1::mnuOpenClick);
+    EXPECT_EQ(f.PC->PageCount(), 2);
 }

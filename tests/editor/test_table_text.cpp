@@ -1,7 +1,7 @@
 // The table generator's text, built from the dialog's settings without the dialog.
 #include "TableText.h"
 
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// The editor control's load: a file's bytes split into lines (the line read)
-// and turned into its UTF-8 text with LF breaks (the whole load). Both must
-// see the same lines and the same break style.
+// The editor's load: a file's bytes split into lines (the document's read)
+// and turned into its UTF-8 text with LF breaks (the control's own load). Both
+// must see the same lines and the same break style.
 #include "FuzzSupport.h"
 
 #include "platform/synedit/Cp1250Text.h"

@@ -2,7 +2,7 @@
 // failure byte for byte, and a save keeps the file's identity.
 #include "platform/io/SafeWrite.h"
 #include "platform/synedit/SynMemo.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 
 #include "SaveFaults.h"
 

@@ -1,13 +1,14 @@
 #include "platform/synedit/SynHighlighterHTML.h"
 #include "Hex.h"
 #include "platform/synedit/SynMemo.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 #include "platform/win/CodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <Qsci/qscilexer.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -577,6 +578,42 @@ TEST_F(SynMemoTest, EachEditorGetsItsOwnLexer)
     EXPECT_EQ(memo.Highlighter(), nullptr);
     EXPECT_NE(other.lexer(), nullptr);
     EXPECT_EQ(memo.font().family(), "Courier New");
+}
+
+} // namespace
+
+namespace
+{
+
+// Assistive technology reads the text in characters, whatever their UTF-8 length.
+TEST(SynMemoAccessible, TextCaretAndSelectionInCharacters)
+{
+    TSynMemo memo;
+    memo.Lines().Assign({"\xB3\xF3" "d\x9F", "\x84" "ab\x94"});  // łódź / „ab”
+    TSynHTMLSyn html;
+    memo.SetHighlighter(&html);
+    EXPECT_EQ(memo.SendScintilla(SB::SCI_GETMODEVENTMASK), SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE);
+    QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(&memo);
+    ASSERT_NE(acc, nullptr);
+    QAccessibleTextInterface* text = acc->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(acc->role(), QAccessible::EditableText);
+    EXPECT_TRUE(acc->text(QAccessible::Value).isEmpty()) << "the text is offered piece by piece, not whole";
+    EXPECT_EQ(text->characterCount(), 9);
+    EXPECT_EQ(text->text(0, 9), QString::fromUtf8("łódź\n„ab”"));
+    EXPECT_EQ(text->text(3, 6), QString::fromUtf8("ź\n„"));
+    memo.SetCaretXY(3, 2);
+    EXPECT_EQ(text->cursorPosition(), 7);
+    text->setCursorPosition(2);
+    EXPECT_EQ(memo.CaretX(), 3);
+    EXPECT_EQ(memo.CaretY(), 1);
+    text->setSelection(0, 1, 8);
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 8);
+    EXPECT_EQ(memo.SelText(), "\xF3" "d\x9F\r\n\x84" "ab");
+    EXPECT_EQ(text->selectionCount(), 1);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 #include "platform/vcl/Forms.h"
 
 #include <gtest/gtest.h>

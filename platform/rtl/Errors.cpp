@@ -1,14 +1,16 @@
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 
 #include <limits>
 
-namespace vcl {
+namespace vcl
+{
 
 Exception::Exception(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
 EFOpenError::EFOpenError(const QString& path) : Exception(QStringLiteral("Cannot open file %1").arg(path)) {}
 
-EFCreateError::EFCreateError(const QString& path) : Exception(QStringLiteral("Cannot create file %1").arg(path))
+EFCreateError::EFCreateError(const QString& path)
+    : Exception(QStringLiteral("Cannot create file %1").arg(path))
 {
 }
 
@@ -29,7 +31,8 @@ int StrToInt(const QString& text)
     };
     int i = 0;
     const int n = static_cast<int>(text.size());
-    while (i < n && text[i] == u' ') ++i;
+    while (i < n && text[i] == u' ')
+        ++i;
     bool negative = false;
     if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
     if (i == n) return fail();
@@ -45,4 +48,4 @@ int StrToInt(const QString& text)
     return static_cast<int>(value);
 }
 
-}  // namespace vcl
+} // namespace vcl

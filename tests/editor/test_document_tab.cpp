@@ -1,7 +1,7 @@
-// The raw load without the document (ReadFile, then AssignLoaded) leaves the
-// editor control exactly as its own LoadFromFile does.
-#include "platform/synedit/SynMemo.h"
-#include "platform/vcl/Errors.h"
+// The document tab's raw load (readFile, then AssignLoaded) leaves the editor
+// control exactly as its own LoadFromFile does.
+#include "DocumentTab.h"
+#include "platform/rtl/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 
 using namespace synedit;
 
-namespace {
+namespace
+{
 
 QByteArray readAll(const QString& path)
 {
@@ -19,12 +20,21 @@ QByteArray readAll(const QString& path)
     return f.readAll();
 }
 
-}  // namespace
+} // namespace
 
-TEST(ReadFile, SameDocumentAsLoadFromFile)
+TEST(DocumentTabRead, SameDocumentAsLoadFromFile)
 {
-    const QByteArray files[] = {"", "\r\n", "a", "a\r\n", "a\r\nb", "a\n\nb\n", "c\rd\r", "mixed\r\nlf\nend",
-                                "\xB9\xA5\r\n\x81\x98\x00z", "\n\n", "\r\r\n\n"};
+    const QByteArray files[] = {"",
+                                "\r\n",
+                                "a",
+                                "a\r\n",
+                                "a\r\nb",
+                                "a\n\nb\n",
+                                "c\rd\r",
+                                "mixed\r\nlf\nend",
+                                "\xB9\xA5\r\n\x81\x98\x00z",
+                                "\n\n",
+                                "\r\r\n\n"};
     QTemporaryDir dir;
     int n = 0;
     for (const QByteArray& bytes : files) {
@@ -36,8 +46,7 @@ TEST(ReadFile, SameDocumentAsLoadFromFile)
 
         TSynMemo loaded, assigned;
         loaded.Lines().LoadFromFile(path);
-        TLineBreak lineBreak = TLineBreak::CRLF;
-        const std::vector<std::string> lines = TSynEditStringList::ReadFile(path, lineBreak);
+        const auto [lines, lineBreak] = DocumentTab::readFile(path);
         assigned.Lines().AssignLoaded(lines, lineBreak);
 
         EXPECT_EQ(lines, loaded.Lines().ToVector()) << bytes.toStdString();
@@ -52,13 +61,12 @@ TEST(ReadFile, SameDocumentAsLoadFromFile)
     }
 }
 
-TEST(ReadFile, MissingFileOrFolder)
+TEST(DocumentTabRead, MissingFileOrFolder)
 {
     QTemporaryDir dir;
-    TLineBreak lineBreak;
     for (const QString& path : {dir.filePath("missing"), dir.path(), QString()}) {
         try {
-            TSynEditStringList::ReadFile(path, lineBreak);
+            DocumentTab::readFile(path);
             ADD_FAILURE() << path.toStdString();
         } catch (const vcl::EFOpenError& e) {
             EXPECT_EQ(e.Message(), "Cannot open file " + path);
