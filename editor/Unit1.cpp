@@ -4,6 +4,7 @@
 #include "DocumentCodec.h"
 #include "ImageLists.h"
 #include "MainMenu.h"
+#include "platform/io/SafeWrite.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/SynHighlighterHTML.h"
 #include "platform/vcl/Application.h"
@@ -214,8 +215,8 @@ void TForm1::SaveWindowBounds()
     const QByteArray text = QByteArray::number(g.width()) + "\r\n" + QByteArray::number(g.height()) + "\r\n" +
                             QByteArray::number(x()) + "\r\n" + QByteArray::number(y()) + "\r\n";
     QDir().mkpath(QFileInfo(FSettingsPath).absolutePath());
-    QFile f(FSettingsPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush())
+    // Through a temporary file, so that a full disk keeps the old bounds.
+    if (!io::WriteFileSafely(FSettingsPath, std::string_view(text.constData(), text.size())))
         throw vcl::EFCreateError(FSettingsPath);
 }
 
