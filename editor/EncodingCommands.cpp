@@ -1,15 +1,11 @@
-// The main window's side of the change-of-encoding dialog and of the colour
-// generator. The meta line and its place are EncodingChange's; the colour
-// codes are ColourCode's; the document tab writes the file.
+// The main window's side of the change-of-encoding dialog. The meta line and its place are EncodingChange's;
+// the colour codes are ColourCode's; the document tab writes the file.
 #include "DocumentCodec.h"
 #include "EncodingChange.h"
-#include "Kolor.h"
 #include "Przekoduj.h"
 #include "Unit1.h"
 
 #include "platform/vcl/Dialogs.h"
-
-#include <QLineEdit>
 
 void TForm1::mnuKodowanieClick(QObject*)
 {
@@ -75,14 +71,4 @@ void TForm1::ApplyEncodingChange(bool rewriteDeclaration)
     // The file is in the new encoding now, whatever its declaration says.
     doc->chooseEncoding(*kind);
     showActiveDocument(false);
-}
-
-void TForm1::mnuKolorClick(QObject*)
-{
-    if (!ActiveMemo()) return;
-    // A fresh dialog each time, owned by this window and freed when it ends.
-    const auto dialog = std::make_unique<TFKolor>(this);
-    FKolor = dialog.get();
-    if (ui::dialogs().runModal(dialog.get()) == vcl::mrOk)
-        InsertTag("color=" + dialog->HexOutEdit->text().toStdString(), " ");
 }

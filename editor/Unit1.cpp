@@ -3,7 +3,10 @@
 #include "Charset.h"
 #include "DocumentCodec.h"
 #include "ImageLists.h"
+#include "Kolor.h"
 #include "MainMenu.h"
+#include "Preview.h"
+#include "TableCommand.h"
 #include "platform/io/SafeWrite.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/SynHighlighterHTML.h"
@@ -498,3 +501,24 @@ void TForm1::openDroppedFiles(const QList<QUrl>& urls)
         if (!files.isEmpty() && QFileInfo(files.first()).isFile()) openFiles(files);
     });
 }
+
+// ---- Dialog commands that insert their text, preview and help -------------
+
+void TForm1::mnuGenTableClick(QObject*)
+{
+    if (!ActiveMemo()) return;
+    if (const auto text = tablecommand::AskTableText(this)) InsertTag(*text, " ");
+}
+
+void TForm1::mnuKolorClick(QObject*)
+{
+    if (!ActiveMemo()) return;
+    if (const auto text = kolor::AskColourAttribute(this)) InsertTag(*text, " ");
+}
+
+void TForm1::mnuZobaczClick(QObject*)
+{
+    if (synedit::TSynMemo* memo = ActiveMemo()) preview::ShowDocument(memo->Hint());
+}
+
+void TForm1::mnuPomocClick(QObject*) { preview::ShowHelp(this); }
