@@ -7,6 +7,7 @@
 #include "MainMenu.h"
 #include "Preview.h"
 #include "TableCommand.h"
+#include "TagCommands.h"
 #include "platform/io/SafeWrite.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/SynHighlighterHTML.h"
@@ -522,3 +523,20 @@ void TForm1::mnuZobaczClick(QObject*)
 }
 
 void TForm1::mnuPomocClick(QObject*) { preview::ShowHelp(this); }
+
+// ---- Tag commands ------------------------------------------------------------
+
+void TForm1::InsertTag(const std::string& Open, const std::string& Close)
+{
+    synedit::TSynMemo* memo = ActiveMemo();
+    if (!memo) return;
+    tags::WrapSelection(*memo, Open, Close);
+    // A tag button took the focus when clicked; hand it to the window itself.
+    if (!memo->hasFocus()) setFocus();
+}
+
+// One handler per row of the tag table.
+#define X(handler, open, close)                                                                              \
+    void TForm1::handler(QObject*) { InsertTag(open, close); }
+QUORVEL_TAG_COMMANDS(X)
+#undef X
