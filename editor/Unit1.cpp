@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Charset.h"
+#include "Colouring.h"
 #include "DocumentCodec.h"
 #include "ImageLists.h"
 #include "Kolor.h"
@@ -126,7 +127,18 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);
-    CreateHighlighters(); // HTMLSyn and the other ten (Colouring.cpp)
+    const colouring::Highlighters h = colouring::CreateHighlighters(this);
+    HTMLSyn = h.HTMLSyn;
+    XMLSyn = h.XMLSyn;
+    CssSyn = h.CssSyn;
+    JavaSyn = h.JavaSyn;
+    JScriptSyn = h.JScriptSyn;
+    PHPSyn = h.PHPSyn;
+    PerlSyn = h.PerlSyn;
+    PythonSyn = h.PythonSyn;
+    PasSyn = h.PasSyn;
+    CppSyn = h.CppSyn;
+    SqlSyn = h.SqlSyn;
     commands::buildCommandSurfaces(*this);
 
     const std::vector<ui::FileFilter> openFilter = {
@@ -540,3 +552,42 @@ void TForm1::InsertTag(const std::string& Open, const std::string& Close)
     void TForm1::handler(QObject*) { InsertTag(open, close); }
 QUORVEL_TAG_COMMANDS(X)
 #undef X
+
+// ---- Syntax colouring ------------------------------------------------------
+
+void TForm1::ColourActive(synedit::TSynCustomHighlighter* component)
+{
+    if (synedit::TSynMemo* memo = ActiveMemo()) colouring::ColourMemo(*memo, component);
+}
+
+void TForm1::mnuHtm2Click(QObject*) { ColourActive(HTMLSyn); }
+void TForm1::mnuXMLClick(QObject*) { ColourActive(XMLSyn); }
+void TForm1::mnuCssClick(QObject*) { ColourActive(CssSyn); }
+void TForm1::mnuJavaClick(QObject*) { ColourActive(JavaSyn); }
+void TForm1::mnuJavaJsClick(QObject*) { ColourActive(JScriptSyn); }
+void TForm1::mnuPhpClick(QObject*) { ColourActive(PHPSyn); }
+void TForm1::mnuPerlClick(QObject*) { ColourActive(PerlSyn); }
+void TForm1::mnuPytonClick(QObject*) { ColourActive(PythonSyn); }
+void TForm1::podDelphiClick(QObject*) { ColourActive(PasSyn); }
+void TForm1::mnuCppClick(QObject*) { ColourActive(CppSyn); }
+void TForm1::mnuSqlClick(QObject*) { ColourActive(SqlSyn); }
+
+// ---- Find and replace ------------------------------------------------------
+
+void TForm1::mnuFindClick(QObject*)
+{
+    // A main window made without its dialogs (as in some tests) has nothing to show.
+    if (synedit::TSynMemo* memo = ActiveMemo(); memo && Form2) FSearch.find(*memo, *Form2);
+}
+
+void TForm1::mnuFindNextClick(QObject*)
+{
+    if (synedit::TSynMemo* memo = ActiveMemo()) FSearch.findNext(*memo, Form2);
+}
+
+void TForm1::mnuZamianaNextClick(QObject* Sender) { mnuFindNextClick(Sender); }
+
+void TForm1::mnuReplaceClick(QObject*)
+{
+    if (synedit::TSynMemo* memo = ActiveMemo(); memo && Form3) FSearch.replace(*memo, *Form3);
+}

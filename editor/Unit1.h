@@ -4,6 +4,7 @@
 #include "Charset.h"
 #include "CommandTable.h"
 #include "DocumentTab.h"
+#include "SearchCommands.h"
 #include "platform/synedit/SynMemo.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -116,7 +117,7 @@ class TForm1 : public QMainWindow
     bool shown_ = false;
     bool closing_ = false;
 
-    // ---- Command surfaces and tag insertion (MainMenu.cpp, TagCommands.cpp) ----
+    // ---- Command surfaces (MainMenu) and tag insertion (TagCommands) ----
   public:
     QMenuBar* MainMenu1 = nullptr;
     QFrame* pnlIkon = nullptr;
@@ -183,7 +184,7 @@ class TForm1 : public QMainWindow
     void InsertTag(const std::string& Open, const std::string& Close);
     // ---- end of command surfaces ----
 
-    // ---- Table generator (TableCommand.cpp) ----
+    // ---- Table generator (TableCommand) ----
   public:
     void mnuGenTableClick(QObject* Sender);
     // ---- end of table generator ----
@@ -235,7 +236,7 @@ class TForm1 : public QMainWindow
     int FReopenChoice = 0;
     bool FCloseRefused = false;
 
-    // ---- Find and replace (SearchCommands.cpp) ----
+    // ---- Find and replace (the search itself: SearchCommands) ----
   public:
     // The find and replace dialogs, made at start-up and kept for the run.
     TForm2* Form2 = nullptr;
@@ -245,17 +246,15 @@ class TForm1 : public QMainWindow
     void mnuReplaceClick(QObject* Sender);
     void mnuZamianaNextClick(QObject* Sender);
     // The state of the last search, shared by all documents.
-    unsigned char SearchOptions() const { return FSearchOptions; }
-    const std::string& SearchText() const { return FSearchText; }
-    const std::string& ReplaceText() const { return FReplaceText; }
+    unsigned char SearchOptions() const { return FSearch.options(); }
+    const std::string& SearchText() const { return FSearch.searchText(); }
+    const std::string& ReplaceText() const { return FSearch.replaceText(); }
 
   private:
-    unsigned char FSearchOptions = 0;
-    std::string FSearchText;  // CP-1250
-    std::string FReplaceText; // CP-1250
-                              // ---- end of find and replace ----
+    SearchCommands FSearch;
+    // ---- end of find and replace ----
 
-    // ---- Preview, help window and syntax colouring (Preview.cpp, Colouring.cpp) ----
+    // ---- Preview, help window (Preview) and syntax colouring (Colouring) ----
   public:
     // The other ten highlighter components; HTMLSyn is the first of the eleven.
     synedit::TSynCustomHighlighter* XMLSyn = nullptr;
@@ -283,8 +282,6 @@ class TForm1 : public QMainWindow
     void mnuSqlClick(QObject* Sender);
 
   private:
-    // The eleven components with the window's colours and settings.
-    void CreateHighlighters();
     // The active editor coloured by `component` and repainted; nothing without a document.
     void ColourActive(synedit::TSynCustomHighlighter* component);
     // ---- end of preview, help window and syntax colouring ----
