@@ -1,6 +1,7 @@
 // The main window's side of the change-of-encoding dialog. The meta line and its place are EncodingChange's;
 // the colour codes are ColourCode's; the document tab writes the file.
 #include "DocumentCodec.h"
+#include "DocumentCommands.h"
 #include "EncodingChange.h"
 #include "Przekoduj.h"
 #include "Unit1.h"
@@ -62,7 +63,7 @@ void TForm1::ApplyEncodingChange(bool rewriteDeclaration)
         doc->setDeclaration(index, lines.Get(index));
     }
     try {
-        writeFile(doc, doc->path(), kind);
+        documents::writeFile(*doc, doc->path(), kind);
     } catch (...) {
         // The document keeps its name; the window shows it as it is.
         showActiveDocument(false);

@@ -3,6 +3,7 @@
 #include "Charset.h"
 #include "Colouring.h"
 #include "DocumentCodec.h"
+#include "DocumentCommands.h"
 #include "ImageLists.h"
 #include "Kolor.h"
 #include "MainMenu.h"
@@ -15,6 +16,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -591,3 +593,137 @@ void TForm1::mnuReplaceClick(QObject*)
 {
     if (synedit::TSynMemo* memo = ActiveMemo(); memo && Form3) FSearch.replace(*memo, *Form3);
 }
+
+// ---- Decoding, reopening, writing, saving and closing ----------------------
+
+void TForm1::DecodeLoadedText(DocumentTab* doc, DocumentTab::RawFile raw)
+{
+    // The detection of btnWykryjClick, on the lines as they stand in the file.
+    doc->detect(raw.lines);
+    if (auto index = codec::DecodeIndexFromName(doc->encodingName())) setWorkingEncoding(*index);
+    documents::decodeInto(*doc, std::move(raw), FWorkingEncoding);
+}
+
+void TForm1::SUBmnuUTF8Click(QObject*) { reopen(ckUtf8); }
+void TForm1::SubmnuISOClick(QObject*) { reopen(ckIso88592); }
+void TForm1::SubmnuWinClick(QObject*) { reopen(ckCp1250); }
+
+void TForm1::reopen(int kind)
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc || !documents::confirmReopen(*doc, static_cast<TCharsetKind>(kind))) return;
+    // Read first: a file that cannot be read changes nothing.
+    DocumentTab::RawFile raw = DocumentTab::readFile(doc->path());
+    FReopenChoice = kind;
+    QAction* items[] = {SUBmnuUTF8, SubmnuISO, SubmnuWin};
+    for (int k = 0; k < 3; ++k)
+        if (items[k]) items[k]->setChecked(k == kind);
+    // The user's choice stays the document's name until it is reopened,
+    // converted or closed; later detections do not override it.
+    doc->chooseEncoding(static_cast<TCharsetKind>(kind));
+    setWorkingEncoding(kind);
+    documents::decodeInto(*doc, std::move(raw), FWorkingEncoding);
+    showActiveDocument(false);
+    focusActiveEditor();
+}
+
+void TForm1::WriteInWorkingEncoding()
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc) return;
+    if (auto row = codec::KindFromWorkingEncoding(FWorkingEncoding))
+        documents::writeFile(*doc, doc->path(), row);
+}
+
+void TForm1::WriteInTabEncoding()
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc) return;
+    if (auto row = doc->encoding()) documents::writeFile(*doc, doc->path(), row);
+}
+
+// The control's own write and the encoding writes after it would each replace
+// the file; only the last one's content stays, so that one is written alone,
+// in one step, and a failure leaves the old file whole.
+void TForm1::SaveMemoAs(synedit::TSynMemo* memo, const QString& path)
+{
+    auto* doc = qobject_cast<DocumentTab*>(memo->parentWidget());
+    if (!doc) return;
+    documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, false));
+    doc->markSaved(path);
+    Bar->SetPanelText(3, path);
+}
+
+bool TForm1::saveActive()
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc) return true;
+    if (QFileInfo(doc->path()).isFile()) {
+        documents::writeFile(*doc, doc->path(), documents::writeRow(*doc, FWorkingEncoding, false));
+        doc->memo()->SetModified(false);
+        return true;
+    }
+    const auto path = documents::askSavePath(SaveD);
+    if (!path) return false;
+    SaveMemoAs(doc->memo(), *path);
+    return true;
+}
+
+bool TForm1::SaveTabForClose(int index)
+{
+    auto* doc = qobject_cast<DocumentTab*>(PC->Pages(index));
+    if (!doc || !doc->modified()) return true;
+    QString path = doc->path();
+    if (!QFileInfo(path).isFile()) {
+        const auto chosen = documents::askSavePath(SaveD);
+        if (!chosen) return false;
+        path = *chosen;
+    }
+    documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, true));
+    doc->markSaved(path);
+    Bar->SetPanelText(3, path);
+    return true;
+}
+
+void TForm1::mnuZapisClick(QObject*) { saveActive(); }
+
+void TForm1::mnuZapisJakoClick(QObject*)
+{
+    synedit::TSynMemo* memo = ActiveMemo();
+    if (!memo) return;
+    if (const auto path = documents::askSavePath(SaveD)) SaveMemoAs(memo, *path);
+}
+
+void TForm1::closeActiveTab()
+{
+    PC->FreePage(ActiveTab());
+    // The neighbour the page control shows now is described as after a switch.
+    showActiveDocument();
+    focusActiveEditor();
+}
+
+void TForm1::mnuZamknijClick(QObject*)
+{
+    if (!ActiveTab()) return;
+    if (DocumentTab* doc = activeDocument(); doc && doc->modified()) {
+        const int answer = documents::askToSave(ActiveTab()->Caption());
+        if (answer == vcl::mrCancel) return; // the document stays open
+        if (answer == vcl::mrYes && !saveActive()) return;
+    }
+    closeActiveTab();
+}
+
+bool TForm1::closeAllDocuments()
+{
+    while (vcl::TTabSheet* tab = ActiveTab()) {
+        if (DocumentTab* doc = activeDocument(); doc && doc->modified()) {
+            const int answer = documents::askToSave(tab->Caption());
+            if (answer == vcl::mrCancel) return false; // stops here, this one open
+            if (answer == vcl::mrYes && !SaveTabForClose(tab->PageIndex())) return false;
+        }
+        closeActiveTab();
+    }
+    return true;
+}
+
+void TForm1::mnuZamykaAllClick(QObject*) { closeAllDocuments(); }

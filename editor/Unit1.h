@@ -189,7 +189,7 @@ class TForm1 : public QMainWindow
     void mnuGenTableClick(QObject* Sender);
     // ---- end of table generator ----
 
-    // ---- Decoding, reopening, writing, saving and closing (DocumentCommands.cpp) ----
+    // ---- Decoding, reopening, writing, saving and closing (DocumentCommands) ----
   public:
     // The highlighter of every document loaded from a file.
     synedit::TSynCustomHighlighter* HTMLSyn = nullptr;
@@ -215,24 +215,11 @@ class TForm1 : public QMainWindow
     // and decoded into the document.
     void DecodeLoadedText(DocumentTab* doc, DocumentTab::RawFile raw);
     void reopen(int kind);
-    // The raw lines converted from the working encoding become the document's
-    // lines in one step; a warning when the UTF-8 road replaced characters.
-    void decodeInto(DocumentTab* doc, DocumentTab::RawFile raw);
-    // Saves a document with its final content written once: the tab's
-    // encoding (when asked and its name selects a row), else the working
-    // encoding, else the editor control's own write.
-    void writeDocument(DocumentTab* doc, const QString& path, bool tabEncoding);
-    // Writes a document by a row (none: the control's own write); a warning
-    // when the encoding could not keep every character.
-    void writeFile(DocumentTab* doc, const QString& path, std::optional<TCharsetKind> row);
     // "Zapisz" of the active document; false when the user cancelled.
     bool saveActive();
-    // The save question for the active document: mrYes, mrNo or mrCancel.
-    int askToSave();
     // Closes every document; false when the user stopped it with Cancel.
     bool closeAllDocuments();
     void closeActiveTab();
-    std::optional<QString> askSavePath();
     int FReopenChoice = 0;
     bool FCloseRefused = false;
 
