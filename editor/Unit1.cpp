@@ -4,10 +4,12 @@
 #include "Colouring.h"
 #include "DocumentCodec.h"
 #include "DocumentCommands.h"
+#include "EncodingCommands.h"
 #include "ImageLists.h"
 #include "Kolor.h"
 #include "MainMenu.h"
 #include "Preview.h"
+#include "Przekoduj.h"
 #include "TableCommand.h"
 #include "TagCommands.h"
 #include "platform/io/SafeWrite.h"
@@ -727,3 +729,54 @@ bool TForm1::closeAllDocuments()
 }
 
 void TForm1::mnuZamykaAllClick(QObject*) { closeAllDocuments(); }
+
+// ---- Change of encoding ----------------------------------------------------
+
+void TForm1::mnuKodowanieClick(QObject*)
+{
+    if (!ActiveMemo()) return;
+    // The dialog made at start-up, or one made now; either way this window
+    // owns it, so it stays above it and closing this window ends the program
+    // even while the dialog is visible.
+    TFPrzekoduj* dialog = ::FPrzekoduj ? ::FPrzekoduj.data() : new TFPrzekoduj(this);
+    if (dialog->parentWidget() != this) dialog->setParent(this, dialog->windowFlags());
+    dialog->OnOK = [this](int target, bool rewriteDeclaration) {
+        encodingChangeConfirmed(target, rewriteDeclaration);
+    };
+    if (dialog->isVisible()) {
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
+    FEncodingDialogDocument = activeDocument();
+    dialog->setDocument(activeDocument()->encodingName(), activeDocument()->hasMetaDeclaration());
+    dialog->show();
+}
+
+void TForm1::encodingChangeConfirmed(int target, bool rewriteDeclaration)
+{
+    // A target that names no encoding changes nothing.
+    DocumentTab* doc = activeDocument();
+    if (!doc || target < 0) return;
+    // The dialog was shown for another document: the box follows the one
+    // converted now, as it would have been shown for it.
+    if (doc != FEncodingDialogDocument) rewriteDeclaration = doc->hasMetaDeclaration();
+    setWorkingEncoding(target);
+    ApplyEncodingChange(rewriteDeclaration);
+}
+
+void TForm1::ApplyEncodingChange(bool rewriteDeclaration)
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc) return;
+    const auto kind = codec::KindFromWorkingEncoding(FWorkingEncoding);
+    if (!kind || *kind == ckUnknown) return;
+    try {
+        encodingcommands::Convert(*doc, *kind, rewriteDeclaration);
+    } catch (...) {
+        // The document keeps its name; the window shows it as it is.
+        showActiveDocument(false);
+        throw;
+    }
+    showActiveDocument(false);
+}

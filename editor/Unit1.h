@@ -127,8 +127,6 @@ class TForm1 : public QMainWindow
     QAction* SUBmnuUTF8 = nullptr;
     QAction* SubmnuISO = nullptr;
     QAction* SubmnuWin = nullptr;
-    // Gives a new document editor the window's pop-up menu and the menu's keys.
-    void AttachCommands(synedit::TSynMemo* memo);
     void mnuHtmlClick(QObject* Sender);
     void mnuHeadClick(QObject* Sender);
     void mnuBodyClick(QObject* Sender);
@@ -273,7 +271,7 @@ class TForm1 : public QMainWindow
     void ColourActive(synedit::TSynCustomHighlighter* component);
     // ---- end of preview, help window and syntax colouring ----
 
-    // ---- Change of encoding and colour generator (EncodingCommands.cpp) ----
+    // ---- Change of encoding (EncodingCommands) and colour generator (Kolor) ----
   public:
     void mnuKodowanieClick(QObject* Sender);
     void mnuKolorClick(QObject* Sender);
