@@ -20,6 +20,13 @@ class CharsetWatch : public QObject
                 [this](int pos, int type, const char*, int len, int, int, int, int, int, int) {
                     if (type & QsciScintillaBase::SC_MOD_INSERTTEXT) edited(pos, len, true);
                     if (type & QsciScintillaBase::SC_MOD_DELETETEXT) edited(pos, len, false);
+                    // The editor may report only the notice before a change:
+                    // a change before the end of the word found (or anywhere,
+                    // when none was found) may give an earlier one, so the
+                    // next look searches afresh.
+                    if (type &
+                        (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+                        beforeEdit(pos);
                 });
     }
 
@@ -31,6 +38,13 @@ class CharsetWatch : public QObject
     }
 
   private:
+    void beforeEdit(long pos)
+    {
+        if (!tracker_.Known()) return;
+        const auto offset = tracker_.Offset();
+        if (!offset || static_cast<std::size_t>(pos) < *offset + 7) tracker_.Forget();
+    }
+
     void edited(long pos, long len, bool inserted)
     {
         if (!tracker_.Known()) return;

@@ -1,6 +1,4 @@
-// The main window's highlighter components, with the colours and settings its
-// form gives them, and the eleven colouring commands.
-#include "Unit1.h"
+#include "Colouring.h"
 
 #include "platform/synedit/SynHighlighterCpp.h"
 #include "platform/synedit/SynHighlighterCss.h"
@@ -41,9 +39,13 @@ template <class T> T* make(QObject* owner, const char* name)
 
 } // namespace
 
-void TForm1::CreateHighlighters()
+namespace colouring
 {
-    auto* html = make<TSynHTMLSyn>(this, "HTMLSyn");
+
+Highlighters CreateHighlighters(QObject* owner)
+{
+    Highlighters h;
+    auto* html = make<TSynHTMLSyn>(owner, "HTMLSyn");
     set(html->AndAttri, clMaroon);
     set(html->ASPAttri, kNoColour, kBold);
     set(html->CommentAttri, clTeal, kBoldItalic);
@@ -54,18 +56,18 @@ void TForm1::CreateHighlighters()
     set(html->TextAttri, clBlack, kBold);
     set(html->UndefKeyAttri, clTeal);
     set(html->ValueAttri, clGreen, kBold);
-    HTMLSyn = html;
+    h.HTMLSyn = html;
 
-    auto* xml = make<TSynXMLSyn>(this, "XMLSyn");
+    auto* xml = make<TSynXMLSyn>(owner, "XMLSyn");
     set(xml->AttributeAttri, kNoColour, kBold);
     set(xml->CDATAAttri, kNoColour, kBoldItalic);
     set(xml->CommentAttri, clGreen);
     set(xml->SpaceAttri, clWindow());
     set(xml->SymbolAttri, kNoColour, kBold);
     xml->WantBracesParsed = false;
-    XMLSyn = xml;
+    h.XMLSyn = xml;
 
-    auto* css = make<TSynCssSyn>(this, "CssSyn");
+    auto* css = make<TSynCssSyn>(owner, "CssSyn");
     set(css->CommentAttri, clGreen);
     set(css->IdentifierAttri, clBlack, kBold);
     set(css->KeyAttri, clBlue);
@@ -73,9 +75,9 @@ void TForm1::CreateHighlighters()
     set(css->SpaceAttri, clWindow());
     set(css->StringAttri, clNavy, kBold);
     set(css->SymbolAttri, clBlack, kBold);
-    CssSyn = css;
+    h.CssSyn = css;
 
-    auto* java = make<TSynJavaSyn>(this, "JavaSyn");
+    auto* java = make<TSynJavaSyn>(owner, "JavaSyn");
     set(java->CommentAttri, clGreen);
     set(java->DocumentAttri, clTeal);
     set(java->IdentifierAttri, clBlack, kBold);
@@ -84,9 +86,9 @@ void TForm1::CreateHighlighters()
     set(java->NumberAttri, clRed, kBold);
     set(java->StringAttri, clBlack, kBold);
     set(java->SymbolAttri, clBlack, kBold);
-    JavaSyn = java;
+    h.JavaSyn = java;
 
-    auto* js = make<TSynJScriptSyn>(this, "JScriptSyn");
+    auto* js = make<TSynJScriptSyn>(owner, "JScriptSyn");
     set(js->CommentAttri, clGreen);
     set(js->IdentifierAttri, clBlack, kBold);
     set(js->KeyAttri, clBlue);
@@ -95,9 +97,9 @@ void TForm1::CreateHighlighters()
     set(js->SpaceAttri, clWindow());
     set(js->StringAttri, clNavy, kBold);
     set(js->SymbolAttri, clBlack, kBold);
-    JScriptSyn = js;
+    h.JScriptSyn = js;
 
-    auto* php = make<TSynPHPSyn>(this, "PHPSyn");
+    auto* php = make<TSynPHPSyn>(owner, "PHPSyn");
     set(php->CommentAttri, clGreen);
     set(php->IdentifierAttri, clBlack, kBold);
     set(php->InvalidSymbolAttri, clMaroon, fsItalic);
@@ -107,9 +109,9 @@ void TForm1::CreateHighlighters()
     set(php->StringAttri, clBlack, kBold);
     set(php->SymbolAttri, clBlack, kBold);
     set(php->VariableAttri, clPurple, kBold);
-    PHPSyn = php;
+    h.PHPSyn = php;
 
-    auto* perl = make<TSynPerlSyn>(this, "PerlSyn");
+    auto* perl = make<TSynPerlSyn>(owner, "PerlSyn");
     set(perl->CommentAttri, clGreen);
     set(perl->IdentifierAttri, clBlack, kBold);
     set(perl->KeyAttri, clBlue);
@@ -117,9 +119,9 @@ void TForm1::CreateHighlighters()
     set(perl->StringAttri, clBlack, kBold);
     set(perl->SymbolAttri, clBlack, kBold);
     set(perl->VariableAttri, clMaroon);
-    PerlSyn = perl;
+    h.PerlSyn = perl;
 
-    auto* python = make<TSynPythonSyn>(this, "PythonSyn");
+    auto* python = make<TSynPythonSyn>(owner, "PythonSyn");
     set(python->CommentAttri, clGreen);
     set(python->IdentifierAttri, clBlack, kBold);
     set(python->KeyAttri, clBlue);
@@ -127,9 +129,9 @@ void TForm1::CreateHighlighters()
     set(python->SpaceAttri, clWindow());
     set(python->StringAttri, clNavy, kBold);
     set(python->SymbolAttri, clBlack, kBold);
-    PythonSyn = python;
+    h.PythonSyn = python;
 
-    auto* pas = make<TSynPasSyn>(this, "PasSyn");
+    auto* pas = make<TSynPasSyn>(owner, "PasSyn");
     set(pas->AsmAttri, clRed, kBold);
     set(pas->CommentAttri, clGreen);
     set(pas->DirectiveAttri, clTeal, kBoldItalic);
@@ -143,9 +145,9 @@ void TForm1::CreateHighlighters()
     set(pas->CharAttri, clBlack, kBold);
     set(pas->SymbolAttri, clBlack, kBold);
     pas->DelphiVersion = dvDelphi5;
-    PasSyn = pas;
+    h.PasSyn = pas;
 
-    auto* cpp = make<TSynCppSyn>(this, "CppSyn");
+    auto* cpp = make<TSynCppSyn>(owner, "CppSyn");
     set(cpp->AsmAttri, clRed, kBold);
     set(cpp->CommentAttri, clGreen);
     set(cpp->DirecAttri, clTeal, kBold);
@@ -159,9 +161,9 @@ void TForm1::CreateHighlighters()
     set(cpp->StringAttri, clNavy, kBold);
     set(cpp->CharAttri, clBlack, kBold);
     set(cpp->SymbolAttri, clBlack, kBold);
-    CppSyn = cpp;
+    h.CppSyn = cpp;
 
-    auto* sql = make<TSynSQLSyn>(this, "SqlSyn");
+    auto* sql = make<TSynSQLSyn>(owner, "SqlSyn");
     set(sql->CommentAttri, clGreen);
     set(sql->ExceptionAttri, clPurple);
     set(sql->FunctionAttri, clTeal);
@@ -175,25 +177,14 @@ void TForm1::CreateHighlighters()
     set(sql->TableNameAttri, clOlive, kBold);
     set(sql->VariableAttri, clFuchsia, kBold);
     sql->SQLDialect = sqlSybase;
-    SqlSyn = sql;
+    h.SqlSyn = sql;
+    return h;
 }
 
-void TForm1::ColourActive(TSynCustomHighlighter* component)
+void ColourMemo(TSynMemo& memo, TSynCustomHighlighter* component)
 {
-    TSynMemo* memo = ActiveMemo();
-    if (!memo) return;
-    memo->SetHighlighter(component);
-    memo->viewport()->repaint();
+    memo.SetHighlighter(component);
+    memo.viewport()->repaint();
 }
 
-void TForm1::mnuHtm2Click(QObject*) { ColourActive(HTMLSyn); }
-void TForm1::mnuXMLClick(QObject*) { ColourActive(XMLSyn); }
-void TForm1::mnuCssClick(QObject*) { ColourActive(CssSyn); }
-void TForm1::mnuJavaClick(QObject*) { ColourActive(JavaSyn); }
-void TForm1::mnuJavaJsClick(QObject*) { ColourActive(JScriptSyn); }
-void TForm1::mnuPhpClick(QObject*) { ColourActive(PHPSyn); }
-void TForm1::mnuPerlClick(QObject*) { ColourActive(PerlSyn); }
-void TForm1::mnuPytonClick(QObject*) { ColourActive(PythonSyn); }
-void TForm1::podDelphiClick(QObject*) { ColourActive(PasSyn); }
-void TForm1::mnuCppClick(QObject*) { ColourActive(CppSyn); }
-void TForm1::mnuSqlClick(QObject*) { ColourActive(SqlSyn); }
+} // namespace colouring

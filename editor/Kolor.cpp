@@ -1,5 +1,6 @@
 #include "Kolor.h"
 
+#include "platform/ui/DialogService.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/UpDown.h"
@@ -7,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <memory>
 
 QPointer<TFKolor> FKolor;
 
@@ -153,3 +155,16 @@ void TFKolor::ColourPnlPaint(QObject*, QPainter& canvas)
 
 void TFKolor::btnWstawClick(QObject*) {}
 void TFKolor::btnAnulujClick(QObject*) {}
+
+namespace kolor
+{
+
+std::optional<std::string> AskColourAttribute(QWidget* owner)
+{
+    const auto dialog = std::make_unique<TFKolor>(owner);
+    FKolor = dialog.get();
+    if (ui::dialogs().runModal(dialog.get()) != vcl::mrOk) return std::nullopt;
+    return "color=" + dialog->HexOutEdit->text().toStdString();
+}
+
+} // namespace kolor

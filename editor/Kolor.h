@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPointer>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QFrame;
 class QLabel;
@@ -91,3 +93,10 @@ class TFKolor : public QDialog
 
 // The colour generator in use, if any.
 extern QPointer<TFKolor> FKolor;
+
+namespace kolor
+{
+// A fresh colour generator owned by `owner`, run modally and freed when it
+// ends; the attribute text "color=..." after OK, nothing after Cancel.
+std::optional<std::string> AskColourAttribute(QWidget* owner);
+} // namespace kolor

@@ -1,6 +1,5 @@
 #include "Preview.h"
 
-#include "Unit1.h"
 #include "pomoc.h"
 
 #include "platform/shell/Shell.h"
@@ -35,25 +34,21 @@ void OpenInBrowser(const QString& path)
     shell::ShellExecuteOpen(url.toString(QUrl::FullyEncoded));
 }
 
-} // namespace preview
-
-void TForm1::mnuZobaczClick(QObject*)
+void ShowDocument(const QString& path)
 {
-    synedit::TSynMemo* memo = ActiveMemo();
-    if (!memo) return;
-    const QString path = memo->Hint();
-    if (preview::IsHtmlFile(path)) {
-        preview::OpenInBrowser(path);
+    if (IsHtmlFile(path)) {
+        OpenInBrowser(path);
         return;
     }
     vcl::MessageDlg(QStringLiteral("Skarbie!!\r\nReaguję tylko na pliki HTML. Taki plik to ja mam ...!"),
                     vcl::mtCustom, {vcl::mbOK});
 }
 
-void TForm1::mnuPomocClick(QObject*)
+void ShowHelp(QWidget* owner)
 {
-    // A fresh window each time, owned by the main window and freed when it closes.
-    std::unique_ptr<TFPomoc> window(new TFPomoc(this));
+    std::unique_ptr<TFPomoc> window(new TFPomoc(owner));
     FPomoc = window.get();
     ui::dialogs().runModal(window.get());
 }
+
+} // namespace preview

@@ -1,6 +1,9 @@
 #pragma once
-// The preview of a saved HTML document in the desktop's browser.
+// The preview of a saved HTML document in the desktop's browser, and the
+// help window.
 #include <QString>
+
+class QWidget;
 
 namespace preview
 {
@@ -14,5 +17,10 @@ bool IsHtmlFile(const QString& path);
 // (the shell's "Open" verb): as one file URL, never through a command line.
 // A relative path counts from the current folder. The result is not examined.
 void OpenInBrowser(const QString& path);
+// "Zobacz": an HTML file goes to the browser; any other file gets a notice.
+void ShowDocument(const QString& path);
+// A fresh help window each time, owned by `owner`, run modally and freed
+// when it closes.
+void ShowHelp(QWidget* owner);
 
 } // namespace preview

@@ -1,6 +1,5 @@
-// The find and replace commands of the main window. The dialogs only hold the
-// texts and options; the editor control's search engine does the work.
-#include "Unit1.h"
+#include "SearchCommands.h"
+
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -13,7 +12,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
 using namespace synedit;
 
@@ -28,8 +28,8 @@ void putWordAtCaret(TSynMemo* memo, QComboBox* box)
 }
 
 // Bits 0 to 4 from the controls both dialogs share.
-TSynSearchOptions fromControls(const QCheckBox* caseSensitive, const QCheckBox* wholeWords, const QGroupBox* scope,
-                               const QGroupBox* direction, const QGroupBox* origin)
+TSynSearchOptions fromControls(const QCheckBox* caseSensitive, const QCheckBox* wholeWords,
+                               const QGroupBox* scope, const QGroupBox* direction, const QGroupBox* origin)
 {
     TSynSearchOptions o = 0;
     if (caseSensitive->isChecked()) o |= ssoMatchCase;
@@ -40,57 +40,48 @@ TSynSearchOptions fromControls(const QCheckBox* caseSensitive, const QCheckBox* 
     return o;
 }
 
-}  // namespace
+} // namespace
 
-void TForm1::mnuFindClick(QObject*)
+void SearchCommands::find(TSynMemo& memo, TForm2& dialog)
 {
-    TSynMemo* memo = ActiveMemo();
-    // A main window made without its dialogs (as in some tests) has nothing to show.
-    if (!memo || !Form2) return;
-    putWordAtCaret(memo, Form2->FindText);
-    if (ui::dialogs().runModal(Form2) != vcl::mrOk) return;
-    const QString text = Form2->FindText->currentText();
+    putWordAtCaret(&memo, dialog.FindText);
+    if (ui::dialogs().runModal(&dialog) != vcl::mrOk) return;
+    const QString text = dialog.FindText->currentText();
     if (text.isEmpty()) return;
-    FSearchOptions = fromControls(Form2->CaseSensitive, Form2->Wholewords, Form2->Scope, Form2->Direction,
-                                  Form2->Origin) |
-                     ssoPrompt;
-    FSearchText = win::toAnsi(text);
-    FReplaceText = FSearchText;
-    if (SearchReplace(*memo, FSearchText, FSearchText, FSearchOptions) == 0)
+    options_ =
+        fromControls(dialog.CaseSensitive, dialog.Wholewords, dialog.Scope, dialog.Direction, dialog.Origin) |
+        ssoPrompt;
+    searchText_ = win::toAnsi(text);
+    replaceText_ = searchText_;
+    if (SearchReplace(memo, searchText_, searchText_, options_) == 0)
         vcl::ShowMessage(QString::fromUtf16(kNotFound));
 }
 
-void TForm1::mnuFindNextClick(QObject* Sender)
+void SearchCommands::findNext(TSynMemo& memo, TForm2* dialog)
 {
-    TSynMemo* memo = ActiveMemo();
-    if (!memo) return;
-    if (FSearchText.empty()) {
-        mnuFindClick(Sender);
+    if (searchText_.empty()) {
+        if (dialog) find(memo, *dialog);
         return;
     }
     // A repeat always goes on from the caret.
-    FSearchOptions &= static_cast<TSynSearchOptions>(~ssoEntireScope);
-    if (SearchReplace(*memo, FSearchText, FReplaceText, FSearchOptions) == 0)
+    options_ &= static_cast<TSynSearchOptions>(~ssoEntireScope);
+    if (SearchReplace(memo, searchText_, replaceText_, options_) == 0)
         vcl::ShowMessage(QString::fromUtf16(kNotFound));
 }
 
-void TForm1::mnuZamianaNextClick(QObject* Sender) { mnuFindNextClick(Sender); }
-
-void TForm1::mnuReplaceClick(QObject*)
+void SearchCommands::replace(TSynMemo& memo, TForm3& dialog)
 {
-    TSynMemo* memo = ActiveMemo();
-    if (!memo || !Form3) return;
-    putWordAtCaret(memo, Form3->FindText);
-    const int result = ui::dialogs().runModal(Form3);
+    putWordAtCaret(&memo, dialog.FindText);
+    const int result = ui::dialogs().runModal(&dialog);
     if (result != vcl::mrOk && result != mrReplaceAll) return;
-    FSearchOptions = fromControls(Form3->CaseSensitive, Form3->Wholewords, Form3->Scope, Form3->Direction,
-                                  Form3->Origin) |
-                     ssoReplace;
-    if (result == mrReplaceAll) FSearchOptions |= ssoReplaceAll;
-    if (Form3->Prompt->isChecked()) FSearchOptions |= ssoPrompt;
+    options_ =
+        fromControls(dialog.CaseSensitive, dialog.Wholewords, dialog.Scope, dialog.Direction, dialog.Origin) |
+        ssoReplace;
+    if (result == mrReplaceAll) options_ |= ssoReplaceAll;
+    if (dialog.Prompt->isChecked()) options_ |= ssoPrompt;
     // An empty search text is taken too; it finds nothing.
-    FSearchText = win::toAnsi(Form3->FindText->currentText());
-    FReplaceText = win::toAnsi(Form3->ReplaceText->currentText());
-    if (SearchReplace(*memo, FSearchText, FReplaceText, FSearchOptions) == 0)
+    searchText_ = win::toAnsi(dialog.FindText->currentText());
+    replaceText_ = win::toAnsi(dialog.ReplaceText->currentText());
+    if (SearchReplace(memo, searchText_, replaceText_, options_) == 0)
         vcl::ShowMessage(QString::fromUtf16(kTextNotFound));
 }

@@ -1,22 +1,24 @@
-// "Generator tabel": a fresh table generator, run modally, whose text goes in
-// at the caret.
+#include "TableCommand.h"
+
 #include "Generator.h"
-#include "Unit1.h"
 
 #include "platform/ui/DialogService.h"
+#include "platform/vcl/Dialogs.h"
 
 #include <memory>
 
-void TForm1::mnuGenTableClick(QObject*)
+namespace tablecommand
 {
-    if (!ActiveMemo())
-        return;
-    // Owned by this window and freed when it has closed, whatever the result.
-    auto dialog = std::make_unique<TFGenerator>(this);
+
+std::optional<std::string> AskTableText(QWidget* owner)
+{
+    auto dialog = std::make_unique<TFGenerator>(owner);
     FGenerator = dialog.get();
     struct Forget {
         ~Forget() { FGenerator = nullptr; }
     } forget;
-    if (ui::dialogs().runModal(dialog.get()) == vcl::mrOk)
-        InsertTag(dialog->Memo1Text(), " ");
+    if (ui::dialogs().runModal(dialog.get()) != vcl::mrOk) return std::nullopt;
+    return dialog->Memo1Text();
 }
+
+} // namespace tablecommand

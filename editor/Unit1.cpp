@@ -1,14 +1,24 @@
 #include "Unit1.h"
 
 #include "Charset.h"
+#include "Colouring.h"
 #include "DocumentCodec.h"
+#include "DocumentCommands.h"
+#include "EncodingCommands.h"
 #include "ImageLists.h"
+#include "Kolor.h"
 #include "MainMenu.h"
+#include "Preview.h"
+#include "Przekoduj.h"
+#include "TableCommand.h"
+#include "TagCommands.h"
+#include "platform/io/SafeWrite.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/SynHighlighterHTML.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -121,7 +131,18 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);
-    CreateHighlighters(); // HTMLSyn and the other ten (Colouring.cpp)
+    const colouring::Highlighters h = colouring::CreateHighlighters(this);
+    HTMLSyn = h.HTMLSyn;
+    XMLSyn = h.XMLSyn;
+    CssSyn = h.CssSyn;
+    JavaSyn = h.JavaSyn;
+    JScriptSyn = h.JScriptSyn;
+    PHPSyn = h.PHPSyn;
+    PerlSyn = h.PerlSyn;
+    PythonSyn = h.PythonSyn;
+    PasSyn = h.PasSyn;
+    CppSyn = h.CppSyn;
+    SqlSyn = h.SqlSyn;
     commands::buildCommandSurfaces(*this);
 
     const std::vector<ui::FileFilter> openFilter = {
@@ -214,8 +235,8 @@ void TForm1::SaveWindowBounds()
     const QByteArray text = QByteArray::number(g.width()) + "\r\n" + QByteArray::number(g.height()) + "\r\n" +
                             QByteArray::number(x()) + "\r\n" + QByteArray::number(y()) + "\r\n";
     QDir().mkpath(QFileInfo(FSettingsPath).absolutePath());
-    QFile f(FSettingsPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush())
+    // Through a temporary file, so that a full disk keeps the old bounds.
+    if (!io::WriteFileSafely(FSettingsPath, std::string_view(text.constData(), text.size())))
         throw vcl::EFCreateError(FSettingsPath);
 }
 
@@ -496,4 +517,266 @@ void TForm1::openDroppedFiles(const QList<QUrl>& urls)
     vcl::Application().Dispatch([&] {
         if (!files.isEmpty() && QFileInfo(files.first()).isFile()) openFiles(files);
     });
+}
+
+// ---- Dialog commands that insert their text, preview and help -------------
+
+void TForm1::mnuGenTableClick(QObject*)
+{
+    if (!ActiveMemo()) return;
+    if (const auto text = tablecommand::AskTableText(this)) InsertTag(*text, " ");
+}
+
+void TForm1::mnuKolorClick(QObject*)
+{
+    if (!ActiveMemo()) return;
+    if (const auto text = kolor::AskColourAttribute(this)) InsertTag(*text, " ");
+}
+
+void TForm1::mnuZobaczClick(QObject*)
+{
+    if (synedit::TSynMemo* memo = ActiveMemo()) preview::ShowDocument(memo->Hint());
+}
+
+void TForm1::mnuPomocClick(QObject*) { preview::ShowHelp(this); }
+
+// ---- Tag commands ------------------------------------------------------------
+
+void TForm1::InsertTag(const std::string& Open, const std::string& Close)
+{
+    synedit::TSynMemo* memo = ActiveMemo();
+    if (!memo) return;
+    tags::WrapSelection(*memo, Open, Close);
+    // A tag button took the focus when clicked; hand it to the window itself.
+    if (!memo->hasFocus()) setFocus();
+}
+
+// One handler per row of the tag table.
+#define X(handler, open, close)                                                                              \
+    void TForm1::handler(QObject*) { InsertTag(open, close); }
+QUORVEL_TAG_COMMANDS(X)
+#undef X
+
+// ---- Syntax colouring ------------------------------------------------------
+
+void TForm1::ColourActive(synedit::TSynCustomHighlighter* component)
+{
+    if (synedit::TSynMemo* memo = ActiveMemo()) colouring::ColourMemo(*memo, component);
+}
+
+void TForm1::mnuHtm2Click(QObject*) { ColourActive(HTMLSyn); }
+void TForm1::mnuXMLClick(QObject*) { ColourActive(XMLSyn); }
+void TForm1::mnuCssClick(QObject*) { ColourActive(CssSyn); }
+void TForm1::mnuJavaClick(QObject*) { ColourActive(JavaSyn); }
+void TForm1::mnuJavaJsClick(QObject*) { ColourActive(JScriptSyn); }
+void TForm1::mnuPhpClick(QObject*) { ColourActive(PHPSyn); }
+void TForm1::mnuPerlClick(QObject*) { ColourActive(PerlSyn); }
+void TForm1::mnuPytonClick(QObject*) { ColourActive(PythonSyn); }
+void TForm1::podDelphiClick(QObject*) { ColourActive(PasSyn); }
+void TForm1::mnuCppClick(QObject*) { ColourActive(CppSyn); }
+void TForm1::mnuSqlClick(QObject*) { ColourActive(SqlSyn); }
+
+// ---- Find and replace ------------------------------------------------------
+
+void TForm1::mnuFindClick(QObject*)
+{
+    // A main window made without its dialogs (as in some tests) has nothing to show.
+    if (synedit::TSynMemo* memo = ActiveMemo(); memo && Form2) FSearch.find(*memo, *Form2);
+}
+
+void TForm1::mnuFindNextClick(QObject*)
+{
+    if (synedit::TSynMemo* memo = ActiveMemo()) FSearch.findNext(*memo, Form2);
+}
+
+void TForm1::mnuZamianaNextClick(QObject* Sender) { mnuFindNextClick(Sender); }
+
+void TForm1::mnuReplaceClick(QObject*)
+{
+    if (synedit::TSynMemo* memo = ActiveMemo(); memo && Form3) FSearch.replace(*memo, *Form3);
+}
+
+// ---- Decoding, reopening, writing, saving and closing ----------------------
+
+void TForm1::DecodeLoadedText(DocumentTab* doc, DocumentTab::RawFile raw)
+{
+    // The detection of btnWykryjClick, on the lines as they stand in the file.
+    doc->detect(raw.lines);
+    if (auto index = codec::DecodeIndexFromName(doc->encodingName())) setWorkingEncoding(*index);
+    documents::decodeInto(*doc, std::move(raw), FWorkingEncoding);
+}
+
+void TForm1::SUBmnuUTF8Click(QObject*) { reopen(ckUtf8); }
+void TForm1::SubmnuISOClick(QObject*) { reopen(ckIso88592); }
+void TForm1::SubmnuWinClick(QObject*) { reopen(ckCp1250); }
+
+void TForm1::reopen(int kind)
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc || !documents::confirmReopen(*doc, static_cast<TCharsetKind>(kind))) return;
+    // Read first: a file that cannot be read changes nothing.
+    DocumentTab::RawFile raw = DocumentTab::readFile(doc->path());
+    FReopenChoice = kind;
+    QAction* items[] = {SUBmnuUTF8, SubmnuISO, SubmnuWin};
+    for (int k = 0; k < 3; ++k)
+        if (items[k]) items[k]->setChecked(k == kind);
+    // The user's choice stays the document's name until it is reopened,
+    // converted or closed; later detections do not override it.
+    doc->chooseEncoding(static_cast<TCharsetKind>(kind));
+    setWorkingEncoding(kind);
+    documents::decodeInto(*doc, std::move(raw), FWorkingEncoding);
+    showActiveDocument(false);
+    focusActiveEditor();
+}
+
+void TForm1::WriteInWorkingEncoding()
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc) return;
+    if (auto row = codec::KindFromWorkingEncoding(FWorkingEncoding))
+        documents::writeFile(*doc, doc->path(), row);
+}
+
+void TForm1::WriteInTabEncoding()
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc) return;
+    if (auto row = doc->encoding()) documents::writeFile(*doc, doc->path(), row);
+}
+
+// The control's own write and the encoding writes after it would each replace
+// the file; only the last one's content stays, so that one is written alone,
+// in one step, and a failure leaves the old file whole.
+void TForm1::SaveMemoAs(synedit::TSynMemo* memo, const QString& path)
+{
+    auto* doc = qobject_cast<DocumentTab*>(memo->parentWidget());
+    if (!doc) return;
+    documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, false));
+    doc->markSaved(path);
+    Bar->SetPanelText(3, path);
+}
+
+bool TForm1::saveActive()
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc) return true;
+    if (QFileInfo(doc->path()).isFile()) {
+        documents::writeFile(*doc, doc->path(), documents::writeRow(*doc, FWorkingEncoding, false));
+        doc->memo()->SetModified(false);
+        return true;
+    }
+    const auto path = documents::askSavePath(SaveD);
+    if (!path) return false;
+    SaveMemoAs(doc->memo(), *path);
+    return true;
+}
+
+bool TForm1::SaveTabForClose(int index)
+{
+    auto* doc = qobject_cast<DocumentTab*>(PC->Pages(index));
+    if (!doc || !doc->modified()) return true;
+    QString path = doc->path();
+    if (!QFileInfo(path).isFile()) {
+        const auto chosen = documents::askSavePath(SaveD);
+        if (!chosen) return false;
+        path = *chosen;
+    }
+    documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, true));
+    doc->markSaved(path);
+    Bar->SetPanelText(3, path);
+    return true;
+}
+
+void TForm1::mnuZapisClick(QObject*) { saveActive(); }
+
+void TForm1::mnuZapisJakoClick(QObject*)
+{
+    synedit::TSynMemo* memo = ActiveMemo();
+    if (!memo) return;
+    if (const auto path = documents::askSavePath(SaveD)) SaveMemoAs(memo, *path);
+}
+
+void TForm1::closeActiveTab()
+{
+    PC->FreePage(ActiveTab());
+    // The neighbour the page control shows now is described as after a switch.
+    showActiveDocument();
+    focusActiveEditor();
+}
+
+void TForm1::mnuZamknijClick(QObject*)
+{
+    if (!ActiveTab()) return;
+    if (DocumentTab* doc = activeDocument(); doc && doc->modified()) {
+        const int answer = documents::askToSave(ActiveTab()->Caption());
+        if (answer == vcl::mrCancel) return; // the document stays open
+        if (answer == vcl::mrYes && !saveActive()) return;
+    }
+    closeActiveTab();
+}
+
+bool TForm1::closeAllDocuments()
+{
+    while (vcl::TTabSheet* tab = ActiveTab()) {
+        if (DocumentTab* doc = activeDocument(); doc && doc->modified()) {
+            const int answer = documents::askToSave(tab->Caption());
+            if (answer == vcl::mrCancel) return false; // stops here, this one open
+            if (answer == vcl::mrYes && !SaveTabForClose(tab->PageIndex())) return false;
+        }
+        closeActiveTab();
+    }
+    return true;
+}
+
+void TForm1::mnuZamykaAllClick(QObject*) { closeAllDocuments(); }
+
+// ---- Change of encoding ----------------------------------------------------
+
+void TForm1::mnuKodowanieClick(QObject*)
+{
+    if (!ActiveMemo()) return;
+    // The dialog made at start-up, or one made now; either way this window
+    // owns it, so it stays above it and closing this window ends the program
+    // even while the dialog is visible.
+    TFPrzekoduj* dialog = ::FPrzekoduj ? ::FPrzekoduj.data() : new TFPrzekoduj(this);
+    if (dialog->parentWidget() != this) dialog->setParent(this, dialog->windowFlags());
+    dialog->OnOK = [this](int target, bool rewriteDeclaration) {
+        encodingChangeConfirmed(target, rewriteDeclaration);
+    };
+    if (dialog->isVisible()) {
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
+    FEncodingDialogDocument = activeDocument();
+    dialog->setDocument(activeDocument()->encodingName(), activeDocument()->hasMetaDeclaration());
+    dialog->show();
+}
+
+void TForm1::encodingChangeConfirmed(int target, bool rewriteDeclaration)
+{
+    // A target that names no encoding changes nothing.
+    DocumentTab* doc = activeDocument();
+    if (!doc || target < 0) return;
+    // The dialog was shown for another document: the box follows the one
+    // converted now, as it would have been shown for it.
+    if (doc != FEncodingDialogDocument) rewriteDeclaration = doc->hasMetaDeclaration();
+    setWorkingEncoding(target);
+    ApplyEncodingChange(rewriteDeclaration);
+}
+
+void TForm1::ApplyEncodingChange(bool rewriteDeclaration)
+{
+    DocumentTab* doc = activeDocument();
+    if (!doc) return;
+    const auto kind = codec::KindFromWorkingEncoding(FWorkingEncoding);
+    if (!kind || *kind == ckUnknown) return;
+    try {
+        encodingcommands::Convert(*doc, *kind, rewriteDeclaration);
+    } catch (...) {
+        // The document keeps its name; the window shows it as it is.
+        showActiveDocument(false);
+        throw;
+    }
+    showActiveDocument(false);
 }

@@ -4,6 +4,7 @@
 #include "Charset.h"
 #include "CommandTable.h"
 #include "DocumentTab.h"
+#include "SearchCommands.h"
 #include "platform/synedit/SynMemo.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -116,7 +117,7 @@ class TForm1 : public QMainWindow
     bool shown_ = false;
     bool closing_ = false;
 
-    // ---- Command surfaces and tag insertion (MainMenu.cpp, TagCommands.cpp) ----
+    // ---- Command surfaces (MainMenu) and tag insertion (TagCommands) ----
   public:
     QMenuBar* MainMenu1 = nullptr;
     QFrame* pnlIkon = nullptr;
@@ -126,8 +127,6 @@ class TForm1 : public QMainWindow
     QAction* SUBmnuUTF8 = nullptr;
     QAction* SubmnuISO = nullptr;
     QAction* SubmnuWin = nullptr;
-    // Gives a new document editor the window's pop-up menu and the menu's keys.
-    void AttachCommands(synedit::TSynMemo* memo);
     void mnuHtmlClick(QObject* Sender);
     void mnuHeadClick(QObject* Sender);
     void mnuBodyClick(QObject* Sender);
@@ -183,12 +182,12 @@ class TForm1 : public QMainWindow
     void InsertTag(const std::string& Open, const std::string& Close);
     // ---- end of command surfaces ----
 
-    // ---- Table generator (TableCommand.cpp) ----
+    // ---- Table generator (TableCommand) ----
   public:
     void mnuGenTableClick(QObject* Sender);
     // ---- end of table generator ----
 
-    // ---- Decoding, reopening, writing, saving and closing (DocumentCommands.cpp) ----
+    // ---- Decoding, reopening, writing, saving and closing (DocumentCommands) ----
   public:
     // The highlighter of every document loaded from a file.
     synedit::TSynCustomHighlighter* HTMLSyn = nullptr;
@@ -214,28 +213,15 @@ class TForm1 : public QMainWindow
     // and decoded into the document.
     void DecodeLoadedText(DocumentTab* doc, DocumentTab::RawFile raw);
     void reopen(int kind);
-    // The raw lines converted from the working encoding become the document's
-    // lines in one step; a warning when the UTF-8 road replaced characters.
-    void decodeInto(DocumentTab* doc, DocumentTab::RawFile raw);
-    // Saves a document with its final content written once: the tab's
-    // encoding (when asked and its name selects a row), else the working
-    // encoding, else the editor control's own write.
-    void writeDocument(DocumentTab* doc, const QString& path, bool tabEncoding);
-    // Writes a document by a row (none: the control's own write); a warning
-    // when the encoding could not keep every character.
-    void writeFile(DocumentTab* doc, const QString& path, std::optional<TCharsetKind> row);
     // "Zapisz" of the active document; false when the user cancelled.
     bool saveActive();
-    // The save question for the active document: mrYes, mrNo or mrCancel.
-    int askToSave();
     // Closes every document; false when the user stopped it with Cancel.
     bool closeAllDocuments();
     void closeActiveTab();
-    std::optional<QString> askSavePath();
     int FReopenChoice = 0;
     bool FCloseRefused = false;
 
-    // ---- Find and replace (SearchCommands.cpp) ----
+    // ---- Find and replace (the search itself: SearchCommands) ----
   public:
     // The find and replace dialogs, made at start-up and kept for the run.
     TForm2* Form2 = nullptr;
@@ -245,17 +231,15 @@ class TForm1 : public QMainWindow
     void mnuReplaceClick(QObject* Sender);
     void mnuZamianaNextClick(QObject* Sender);
     // The state of the last search, shared by all documents.
-    unsigned char SearchOptions() const { return FSearchOptions; }
-    const std::string& SearchText() const { return FSearchText; }
-    const std::string& ReplaceText() const { return FReplaceText; }
+    unsigned char SearchOptions() const { return FSearch.options(); }
+    const std::string& SearchText() const { return FSearch.searchText(); }
+    const std::string& ReplaceText() const { return FSearch.replaceText(); }
 
   private:
-    unsigned char FSearchOptions = 0;
-    std::string FSearchText;  // CP-1250
-    std::string FReplaceText; // CP-1250
-                              // ---- end of find and replace ----
+    SearchCommands FSearch;
+    // ---- end of find and replace ----
 
-    // ---- Preview, help window and syntax colouring (Preview.cpp, Colouring.cpp) ----
+    // ---- Preview, help window (Preview) and syntax colouring (Colouring) ----
   public:
     // The other ten highlighter components; HTMLSyn is the first of the eleven.
     synedit::TSynCustomHighlighter* XMLSyn = nullptr;
@@ -283,13 +267,11 @@ class TForm1 : public QMainWindow
     void mnuSqlClick(QObject* Sender);
 
   private:
-    // The eleven components with the window's colours and settings.
-    void CreateHighlighters();
     // The active editor coloured by `component` and repainted; nothing without a document.
     void ColourActive(synedit::TSynCustomHighlighter* component);
     // ---- end of preview, help window and syntax colouring ----
 
-    // ---- Change of encoding and colour generator (EncodingCommands.cpp) ----
+    // ---- Change of encoding (EncodingCommands) and colour generator (Kolor) ----
   public:
     void mnuKodowanieClick(QObject* Sender);
     void mnuKolorClick(QObject* Sender);

@@ -683,7 +683,7 @@ TEST_F(EncodingStateTest, TheDetectionAfterTheOpenDialogMovesTheWorkingEncodingT
     // cancelled open dialog names the document, and everything follows.
     TForm1& f = open("a.htm", "\xB1\r\n");
     expectAgreement(f, "Nieznany", 2);
-    f.ActiveMemo()->Lines().Insert(0, "charset=iso-8859-2");
+    type(f, "charset=iso-8859-2\r\n");
     dialogs.file(std::nullopt);
     f.Run(&TForm1::mnuOpenClick);
     expectAgreement(f, "ISO-8859-2", 1);

@@ -134,3 +134,31 @@ TEST_F(SafeSavesTest, AUsersFileInAFolderTheUserCannotWriteCanBeSaved)
 }
 
 } // namespace
+
+TEST_F(SafeSavesTest, AFullDiskKeepsTheOldWindowBounds)
+{
+    SmallTmpfs fs(dir.path(), "12k");
+    if (!fs.mounted()) GTEST_SKIP() << fs.reason();
+    const QByteArray old = "700\r\n500\r\n5\r\n5\r\n";
+    const QString settings = fs.filePath("Quorvel.dat");
+    QFile out(settings);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(old);
+    out.close();
+    form = std::make_unique<TForm1>(fs.filePath("Quorvel"));
+    vcl::Application().MainForm = form.get();
+    ASSERT_EQ(form->SettingsPath(), settings);
+    // The rest of the file system taken by another file.
+    QFile filler(fs.filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+
+    form->resize(640, 480);
+    expectError("Cannot create file " + settings);
+    form->close();
+    EXPECT_EQ(read(settings), old);
+    EXPECT_EQ(allEntries(fs.path()), (QStringList{"Quorvel.dat", "filler"}));
+}

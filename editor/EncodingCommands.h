@@ -1,0 +1,14 @@
+#pragma once
+// The change of a document's encoding: its file written anew in another one.
+#include "DocumentTab.h"
+
+namespace encodingcommands
+{
+
+// Writes the document's file in `kind`, which then becomes its encoding name;
+// with `rewriteDeclaration` its charset declaration first becomes the meta
+// line of that encoding (or a new meta line goes in). A failed write throws
+// and leaves the name as it was.
+void Convert(DocumentTab& doc, TCharsetKind kind, bool rewriteDeclaration);
+
+} // namespace encodingcommands
