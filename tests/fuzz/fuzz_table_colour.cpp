@@ -4,7 +4,7 @@
 
 #include "editor/text/ColourCode.h"
 #include "editor/text/TableText.h"
-#include "platform/vcl/Errors.h"
+#include "platform/rtl/Errors.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
