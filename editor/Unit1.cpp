@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace
 {
@@ -48,6 +49,33 @@ QString settingsPathFor(const QString& programPath)
     if (QFileInfo(dir).isWritable()) return dir + QStringLiteral("/Quorvel.dat");
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return config + QStringLiteral("/Quorvel/Quorvel.dat");
+}
+
+// The open dialog's filters for every kind of file the editor colours, the save
+// dialog's for HTML; both default to ".htm".
+void setUpFileDialogs(vcl::TOpenDialog& OpenD, vcl::TSaveDialog& SaveD, QWidget* owner)
+{
+    const std::vector<ui::FileFilter> openFilter = {
+        {QStringLiteral("Plik HTML (htm; html)"), {"*.htm", "*.html"}},
+        {QStringLiteral("Dowolny plik  (*.*)"), {"*"}},
+        {QStringLiteral("Plik Delphi (pas;dpr;dpk;inc)"), {"*.pas", "*.dpr", "*.dpk", "*.inc"}},
+        {QStringLiteral("Plik Cpp (c, cpp, h, hpp)"), {"*.c", "*.cpp", "*.h", "*.hpp"}},
+        {QStringLiteral("Plik PHP (php, php3, phtml, inc)"), {"*.php", "*.php3", "*.phtml", "*.inc"}},
+        {QStringLiteral("Plik Perla (pl, pm, cgi)"), {"*.pl", "*.pm", "*.cgi"}},
+        {QStringLiteral("Plik XML (xml, xsd, xsl, xslt, dtd)"),
+         {"*.xml", "*.xsd", "*.xsl", "*.xslt", "*.dtd"}},
+        {QStringLiteral("Plik Pytona (py)"), {"*.py"}},
+        {QStringLiteral("Plik CSS (.css)"), {"*.css"}},
+        {QStringLiteral("Plik Java  (.js, .java)"), {"*.js", "*.java"}},
+        {QStringLiteral("Plik SQL (.sql)"), {"*.sql"}},
+    };
+    OpenD.DefaultExt = QStringLiteral("htm");
+    OpenD.Filter = openFilter;
+    OpenD.Owner = owner;
+    SaveD.DefaultExt = QStringLiteral("htm");
+    SaveD.Filter = {{QStringLiteral("Plik HTML (*.htm; *.html)"), {"*.htm", "*.html"}},
+                    {QStringLiteral("Dowolny Plik  (*.*)"), {"*"}}};
+    SaveD.Owner = owner;
 }
 
 } // namespace
@@ -131,41 +159,14 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     panel2Layout->addWidget(Bar, 0, Qt::AlignBottom);
     column->addWidget(Panel2);
     setCentralWidget(central);
+    // HTMLSyn and the other ten.
     const colouring::Highlighters h = colouring::CreateHighlighters(this);
-    HTMLSyn = h.HTMLSyn;
-    XMLSyn = h.XMLSyn;
-    CssSyn = h.CssSyn;
-    JavaSyn = h.JavaSyn;
-    JScriptSyn = h.JScriptSyn;
-    PHPSyn = h.PHPSyn;
-    PerlSyn = h.PerlSyn;
-    PythonSyn = h.PythonSyn;
-    PasSyn = h.PasSyn;
-    CppSyn = h.CppSyn;
-    SqlSyn = h.SqlSyn;
+    std::tie(HTMLSyn, XMLSyn, CssSyn, JavaSyn, JScriptSyn, PHPSyn, PerlSyn, PythonSyn, PasSyn, CppSyn,
+             SqlSyn) = std::tie(h.HTMLSyn, h.XMLSyn, h.CssSyn, h.JavaSyn, h.JScriptSyn, h.PHPSyn, h.PerlSyn,
+                                h.PythonSyn, h.PasSyn, h.CppSyn, h.SqlSyn);
     commands::buildCommandSurfaces(*this);
 
-    const std::vector<ui::FileFilter> openFilter = {
-        {QStringLiteral("Plik HTML (htm; html)"), {"*.htm", "*.html"}},
-        {QStringLiteral("Dowolny plik  (*.*)"), {"*"}},
-        {QStringLiteral("Plik Delphi (pas;dpr;dpk;inc)"), {"*.pas", "*.dpr", "*.dpk", "*.inc"}},
-        {QStringLiteral("Plik Cpp (c, cpp, h, hpp)"), {"*.c", "*.cpp", "*.h", "*.hpp"}},
-        {QStringLiteral("Plik PHP (php, php3, phtml, inc)"), {"*.php", "*.php3", "*.phtml", "*.inc"}},
-        {QStringLiteral("Plik Perla (pl, pm, cgi)"), {"*.pl", "*.pm", "*.cgi"}},
-        {QStringLiteral("Plik XML (xml, xsd, xsl, xslt, dtd)"),
-         {"*.xml", "*.xsd", "*.xsl", "*.xslt", "*.dtd"}},
-        {QStringLiteral("Plik Pytona (py)"), {"*.py"}},
-        {QStringLiteral("Plik CSS (.css)"), {"*.css"}},
-        {QStringLiteral("Plik Java  (.js, .java)"), {"*.js", "*.java"}},
-        {QStringLiteral("Plik SQL (.sql)"), {"*.sql"}},
-    };
-    OpenD.DefaultExt = QStringLiteral("htm");
-    OpenD.Filter = openFilter;
-    OpenD.Owner = this;
-    SaveD.DefaultExt = QStringLiteral("htm");
-    SaveD.Filter = {{QStringLiteral("Plik HTML (*.htm; *.html)"), {"*.htm", "*.html"}},
-                    {QStringLiteral("Dowolny Plik  (*.*)"), {"*"}}};
-    SaveD.Owner = this;
+    setUpFileDialogs(OpenD, SaveD, this);
 
     FSettingsPath = settingsPathFor(programPath);
     vcl::Application().Dispatch([this] { FormCreate(this); });
