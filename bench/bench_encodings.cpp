@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Reads a file in chunks that end after a line feed (the last one may not),
 // as the peers read theirs; the buffer grows only for a line longer than it.
-template <class Chunk>
-bool forEachChunk(int fd, Chunk chunk)
+template <class Chunk> bool forEachChunk(int fd, Chunk chunk)
 {
     std::string buffer(256 * 1024, '\0');
     std::size_t have = 0;
@@ -41,15 +41,17 @@ bool forEachChunk(int fd, Chunk chunk)
             if (have == buffer.size()) buffer.resize(buffer.size() * 2);
             continue;
         }
-        const std::size_t whole = static_cast<std::size_t>(static_cast<const char*>(last) - buffer.data()) + 1;
+        const std::size_t whole =
+            static_cast<std::size_t>(static_cast<const char*>(last) - buffer.data()) + 1;
         chunk(std::string_view(buffer.data(), whole));
         std::memmove(buffer.data(), buffer.data() + whole, have - whole);
         have -= whole;
     }
 }
 
-class Output {
-public:
+class Output
+{
+  public:
     explicit Output(int fd) : fd_(fd), buffer_(kChunk, '\0') {}
     ~Output() { flush(); }
     // Room for n bytes at the returned pointer; commit() what was written.
@@ -77,7 +79,7 @@ public:
         used_ = 0;
     }
 
-private:
+  private:
     static constexpr std::size_t kChunk = 256 * 1024;
     int fd_;
     std::string buffer_;
@@ -85,19 +87,19 @@ private:
 };
 
 // Calls line(view, withBreak) for every line split at LF.
-template <class Line>
-void forEachLine(std::string_view data, Line line)
+template <class Line> void forEachLine(std::string_view data, Line line)
 {
     std::size_t start = 0;
     while (start < data.size()) {
         const void* hit = std::memchr(data.data() + start, '\n', data.size() - start);
-        const std::size_t end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data.data()) : data.size();
+        const std::size_t end =
+            hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data.data()) : data.size();
         line(data.substr(start, end - start), hit != nullptr);
         start = end + 1;
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

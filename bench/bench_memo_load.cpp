@@ -1,8 +1,8 @@
 // Loading a 20 MiB CP-1250 file into the editor control (raw load, split into
 // lines, shown) against a bare QScintilla editor given the same text with setText.
 // Run with QT_QPA_PLATFORM=offscreen.
-#include "platform/synedit/SynMemo.h"
 #include "BenchSupport.h"
+#include "platform/synedit/SynMemo.h"
 #include "platform/win/CodePage.h"
 
 #include <QApplication>

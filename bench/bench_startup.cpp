@@ -12,10 +12,12 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-namespace {
+namespace
+{
 
-class QuitOnPaint : public QObject {
-public:
+class QuitOnPaint : public QObject
+{
+  public:
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -23,7 +25,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

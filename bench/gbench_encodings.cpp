@@ -11,16 +11,46 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Lines of Polish prose in UTF-8, about `bytes` long in all.
 const std::vector<std::string>& polishUtf8Lines()
 {
     static const std::vector<std::string> lines = [] {
-        const char* words[] = {"i", "w", "na", "się", "nie", "że", "jest", "jak", "przez", "był", "może",
-                               "zażółć", "gęślą", "jaźń", "źdźbło", "łódź", "żółw", "ściana", "źródło",
-                               "książka", "język", "człowiek", "społeczeństwo", "Łódź", "Kraków", "Gdańsk",
-                               "Świętokrzyskie", "Żywiec", "wiadomość", "odpowiedź", "dom", "okno", "praca"};
+        const char* words[] = {"i",
+                               "w",
+                               "na",
+                               "się",
+                               "nie",
+                               "że",
+                               "jest",
+                               "jak",
+                               "przez",
+                               "był",
+                               "może",
+                               "zażółć",
+                               "gęślą",
+                               "jaźń",
+                               "źdźbło",
+                               "łódź",
+                               "żółw",
+                               "ściana",
+                               "źródło",
+                               "książka",
+                               "język",
+                               "człowiek",
+                               "społeczeństwo",
+                               "Łódź",
+                               "Kraków",
+                               "Gdańsk",
+                               "Świętokrzyskie",
+                               "Żywiec",
+                               "wiadomość",
+                               "odpowiedź",
+                               "dom",
+                               "okno",
+                               "praca"};
         std::mt19937 rng(1250);
         std::uniform_int_distribution<int> pick(0, std::size(words) - 1), count(6, 16);
         std::vector<std::string> out;
@@ -43,7 +73,8 @@ const std::vector<std::string>& polishUtf8Lines()
 std::size_t totalBytes(const std::vector<std::string>& lines)
 {
     std::size_t n = 0;
-    for (const auto& l : lines) n += l.size() + 1;
+    for (const auto& l : lines)
+        n += l.size() + 1;
     return n;
 }
 
@@ -57,7 +88,8 @@ void BM_Utf8ToWideText(benchmark::State& state)
 {
     const auto& lines = polishUtf8Lines();
     for (auto _ : state)
-        for (const auto& l : lines) benchmark::DoNotOptimize(Utf8ToWideText(l));
+        for (const auto& l : lines)
+            benchmark::DoNotOptimize(Utf8ToWideText(l));
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
 }
 
@@ -67,7 +99,8 @@ void BM_ReadingRoad(benchmark::State& state)
     std::string out(totalBytes(lines), '\0');
     for (auto _ : state) {
         char* o = out.data();
-        for (const auto& l : lines) o = Utf8ToAnsi(l, o);
+        for (const auto& l : lines)
+            o = Utf8ToAnsi(l, o);
         benchmark::DoNotOptimize(o);
     }
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
@@ -77,7 +110,8 @@ void BM_ReadingRoadComposed(benchmark::State& state)
 {
     const auto& lines = polishUtf8Lines();
     for (auto _ : state)
-        for (const auto& l : lines) benchmark::DoNotOptimize(win::WideToAnsi(Utf8ToWideText(l)));
+        for (const auto& l : lines)
+            benchmark::DoNotOptimize(win::WideToAnsi(Utf8ToWideText(l)));
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
 }
 
@@ -86,7 +120,7 @@ void BM_DecodeLinesUtf8(benchmark::State& state)
     const auto& lines = polishUtf8Lines();
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::string> raw = lines;  // the raw lines a load reads, taken over by the decode
+        std::vector<std::string> raw = lines; // the raw lines a load reads, taken over by the decode
         state.ResumeTiming();
         benchmark::DoNotOptimize(codec::DecodeLines(std::move(raw), ckUtf8));
     }
@@ -96,9 +130,11 @@ void BM_DecodeLinesUtf8(benchmark::State& state)
 void BM_WideTextToUtf8(benchmark::State& state)
 {
     std::vector<std::u16string> wide;
-    for (const auto& l : polishUtf8Lines()) wide.push_back(Utf8ToWideText(l));
+    for (const auto& l : polishUtf8Lines())
+        wide.push_back(Utf8ToWideText(l));
     for (auto _ : state)
-        for (const auto& w : wide) benchmark::DoNotOptimize(WideTextToUtf8(w));
+        for (const auto& w : wide)
+            benchmark::DoNotOptimize(WideTextToUtf8(w));
     state.SetBytesProcessed(state.iterations() * totalBytes(cp1250Lines()));
 }
 
@@ -108,7 +144,8 @@ void BM_WritingRoad(benchmark::State& state)
     std::string out(3 * totalBytes(lines), '\0');
     for (auto _ : state) {
         char* o = out.data();
-        for (const auto& l : lines) o = AnsiToUtf8(l, o);
+        for (const auto& l : lines)
+            o = AnsiToUtf8(l, o);
         benchmark::DoNotOptimize(o);
     }
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
@@ -117,14 +154,16 @@ void BM_WritingRoad(benchmark::State& state)
 void BM_EncodeDocumentUtf8(benchmark::State& state)
 {
     const auto& lines = cp1250Lines();
-    for (auto _ : state) benchmark::DoNotOptimize(codec::EncodeDocument(lines, ckUtf8));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(codec::EncodeDocument(lines, ckUtf8));
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
 }
 
 void BM_IsoToCp1250(benchmark::State& state)
 {
     std::vector<std::string> iso;
-    for (const auto& l : cp1250Lines()) iso.push_back(charset::Cp1250ToIso(l));
+    for (const auto& l : cp1250Lines())
+        iso.push_back(charset::Cp1250ToIso(l));
     std::string out(totalBytes(iso), '\0');
     for (auto _ : state) {
         char* o = out.data();
@@ -140,11 +179,12 @@ void BM_IsoToCp1250(benchmark::State& state)
 void BM_FindCharsetLine(benchmark::State& state)
 {
     const auto& lines = cp1250Lines();
-    for (auto _ : state) benchmark::DoNotOptimize(charset::FindCharsetLine(lines));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(charset::FindCharsetLine(lines));
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Utf8ToWideText);
 BENCHMARK(BM_ReadingRoad);

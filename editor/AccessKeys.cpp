@@ -2,9 +2,11 @@
 
 #include <QSet>
 
-namespace commands {
+namespace commands
+{
 
-namespace {
+namespace
+{
 
 // Index of the character to mark in caption, or -1.
 int pickKey(const QString& caption, const QSet<QString>& used)
@@ -14,15 +16,13 @@ int pickKey(const QString& caption, const QSet<QString>& used)
         return c.isLetterOrNumber() && !used.contains(QString(c).toCaseFolded());
     };
     for (int i = 0; i < caption.size(); ++i)
-        if ((i == 0 || !caption[i - 1].isLetterOrNumber()) && isFree(i))
-            return i;
+        if ((i == 0 || !caption[i - 1].isLetterOrNumber()) && isFree(i)) return i;
     for (int i = 0; i < caption.size(); ++i)
-        if (isFree(i))
-            return i;
+        if (isFree(i)) return i;
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 QStringList withAccessKeys(const QStringList& captions)
 {
@@ -37,14 +37,11 @@ QStringList withAccessKeys(const QStringList& captions)
         const int key = pickKey(caption, used);
         QString text;
         for (int i = 0; i < caption.size(); ++i) {
-            if (i == key)
-                text += QLatin1Char('&');
-            if (caption[i] == QLatin1Char('&'))
-                text += QLatin1Char('&');
+            if (i == key) text += QLatin1Char('&');
+            if (caption[i] == QLatin1Char('&')) text += QLatin1Char('&');
             text += caption[i];
         }
-        if (key >= 0)
-            used.insert(QString(caption[key]).toCaseFolded());
+        if (key >= 0) used.insert(QString(caption[key]).toCaseFolded());
         out << text;
     }
     return out;
@@ -54,11 +51,10 @@ QString withoutAccessKey(const QString& text)
 {
     QString out;
     for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
         out += text[i];
     }
     return out;
 }
 
-}  // namespace commands
+} // namespace commands

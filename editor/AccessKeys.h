@@ -2,7 +2,8 @@
 // Access keys for one list of sibling menu items, chosen automatically.
 #include <QStringList>
 
-namespace commands {
+namespace commands
+{
 
 // Gives each caption of one menu level an access-key mark ("&") before a
 // letter or digit that no earlier sibling uses, preferring the first letter of
@@ -13,4 +14,4 @@ QStringList withAccessKeys(const QStringList& captions);
 // The caption as shown, without its access-key mark.
 QString withoutAccessKey(const QString& text);
 
-}  // namespace commands
+} // namespace commands

@@ -4,9 +4,11 @@
 
 #include <string>
 
-namespace commands {
+namespace commands
+{
 
-namespace {
+namespace
+{
 
 #define ON(method) &TForm1::method
 // A command whose window is not built yet: the item stands and runs nothing.
@@ -17,7 +19,7 @@ std::string mailCaption()
     return std::string("<a href=\"mailto:") + kSampleMailAddress + "\">odnośnik</a>";
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<MenuRow>& mainMenuRows()
 {
@@ -215,4 +217,4 @@ const std::vector<TagButtonRow>& tagBarRows()
 
 #undef ON
 
-}  // namespace commands
+} // namespace commands

@@ -11,13 +11,14 @@ class QObject;
 // Every command of the main window: a method that takes the sender only.
 using TNotifyEvent = void (TForm1::*)(QObject*);
 
-namespace commands {
+namespace commands
+{
 
 enum class Kind {
-    Item,       // runs its handler (a bar entry of this kind is itself the command)
-    Separator,  // a line; runs nothing
-    Submenu,    // a drop-down or submenu title: opens the rows below it
-    Radio,      // an item of the one radio group, shown with its check mark
+    Item,      // runs its handler (a bar entry of this kind is itself the command)
+    Separator, // a line; runs nothing
+    Submenu,   // a drop-down or submenu title: opens the rows below it
+    Radio,     // an item of the one radio group, shown with its check mark
 };
 
 // One row of a menu. The rows are in menu order: a Submenu row is followed by
@@ -25,11 +26,11 @@ enum class Kind {
 struct MenuRow {
     int level;
     Kind kind;
-    const char* name;      // object name
-    const char* caption;   // UTF-8, exact, without an access-key mark
-    const char* shortcut;  // portable key text ("Ctrl+F"), empty for none
-    TNotifyEvent handler;  // nullptr: the item runs nothing
-    bool checked = false;  // a Radio row's mark at start
+    const char* name;     // object name
+    const char* caption;  // UTF-8, exact, without an access-key mark
+    const char* shortcut; // portable key text ("Ctrl+F"), empty for none
+    TNotifyEvent handler; // nullptr: the item runs nothing
+    bool checked = false; // a Radio row's mark at start
 };
 
 const std::vector<MenuRow>& mainMenuRows();
@@ -40,8 +41,8 @@ enum class ToolKind { Button, Separator };
 struct ToolRow {
     const char* name;
     ToolKind kind;
-    const char* hint;  // the tooltip; empty for a separator
-    int image;         // index into ImageList2, -1 for a separator
+    const char* hint; // the tooltip; empty for a separator
+    int image;        // index into ImageList2, -1 for a separator
     TNotifyEvent handler;
 };
 
@@ -53,7 +54,7 @@ struct TagButtonRow {
     int left;
     int width;
     TNotifyEvent handler;
-    int tabOrder;  // position in the keyboard tab order, from 0
+    int tabOrder; // position in the keyboard tab order, from 0
 };
 
 const std::vector<TagButtonRow>& tagBarRows();
@@ -71,4 +72,4 @@ inline constexpr int kTagButtonTop = 2;
 // the text it inserts.
 inline constexpr const char* kSampleMailAddress = "redakcja@example.org";
 
-}  // namespace commands
+} // namespace commands

@@ -30,7 +30,8 @@ EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string
     // a read-only file is refused.
     EncodeStats stats;
     io::SafeFile file(path);
-    WriteDocument(lines, kind, [&](std::string_view chunk) { file.write(chunk); }, &stats);
+    WriteDocument(
+        lines, kind, [&](std::string_view chunk) { file.write(chunk); }, &stats);
     if (!file.commit()) throw vcl::EFCreateError(path);
     return stats;
 }

@@ -76,7 +76,8 @@ DocumentTab::RawFile DocumentTab::readFile(const QString& path)
 
     RawFile raw;
     bool hasCR = false, hasLF = false;
-    raw.lines = synedit::splitRawLines(bytes.constData(), static_cast<std::size_t>(bytes.size()), hasCR, hasLF);
+    raw.lines =
+        synedit::splitRawLines(bytes.constData(), static_cast<std::size_t>(bytes.size()), hasCR, hasLF);
     using synedit::TLineBreak;
     raw.lineBreak = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
     return raw;

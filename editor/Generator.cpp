@@ -21,7 +21,8 @@ tabletext::GenSettings& GenStrings()
     return settings;
 }
 
-namespace {
+namespace
+{
 
 QFont withPixelSize(QFont font, int pixels)
 {
@@ -29,7 +30,7 @@ QFont withPixelSize(QFont font, int pixels)
     return font;
 }
 
-}  // namespace
+} // namespace
 
 TFGenerator::TFGenerator(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFGenerator>())
 {
@@ -104,8 +105,7 @@ void TFGenerator::Button1Click(QObject*)
 
     QString text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += u'\n';
+        if (i > 0) text += u'\n';
         text += win::fromAnsi(lines[i]);
     }
     Memo1->setPlainText(text);

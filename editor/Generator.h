@@ -12,16 +12,19 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-namespace vcl {
+namespace vcl
+{
 class TUpDown;
 }
-namespace Ui {
+namespace Ui
+{
 class TFGenerator;
 }
 
-class TFGenerator : public QDialog {
+class TFGenerator : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TFGenerator(QWidget* parent = nullptr);
     ~TFGenerator() override;
 
@@ -63,11 +66,11 @@ public:
     QPushButton* Button2;
     QPlainTextEdit* Memo1;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     // A button's click runs like a command: an error is shown and the dialog goes on.
     void Button1Clicked();
     void Button2Clicked();

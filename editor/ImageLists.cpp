@@ -15,16 +15,17 @@ static void initImageResources()
     (void)done;
 }
 
-namespace images {
+namespace images
+{
 
-namespace {
+namespace
+{
 
 QIcon render(const QString& path)
 {
     initImageResources();
     QSvgRenderer svg(path);
-    if (!svg.isValid())
-        return {};
+    if (!svg.isValid()) return {};
     QIcon icon;
     // A sharper copy only where a screen needs one.
     const int sharpest = qApp && qApp->devicePixelRatio() > 1.0 ? 2 : 1;
@@ -40,20 +41,18 @@ QIcon render(const QString& path)
     return icon;
 }
 
-}  // namespace
+} // namespace
 
 QIcon imageList1(int index)
 {
-    if (index < 0 || index >= kImageList1Count)
-        return {};
+    if (index < 0 || index >= kImageList1Count) return {};
     return render(QStringLiteral(":/ImageList1/%1.svg").arg(index));
 }
 
 QIcon imageList2(int index)
 {
-    if (index < 0 || index >= kImageList2Count)
-        return {};
+    if (index < 0 || index >= kImageList2Count) return {};
     return render(QStringLiteral(":/ImageList2/%1.svg").arg(index));
 }
 
-}  // namespace images
+} // namespace images

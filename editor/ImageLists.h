@@ -4,7 +4,8 @@
 // ImageList2 the twenty tool bar pictures.
 #include <QIcon>
 
-namespace images {
+namespace images
+{
 
 inline constexpr int kImageList1Count = 2;
 inline constexpr int kImageList2Count = 20;
@@ -14,4 +15,4 @@ inline constexpr int kImageList2Count = 20;
 QIcon imageList1(int index);
 QIcon imageList2(int index);
 
-}  // namespace images
+} // namespace images

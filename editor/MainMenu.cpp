@@ -9,8 +9,8 @@
 #include <Qsci/qscicommandset.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,9 +22,11 @@
 #include <map>
 #include <vector>
 
-namespace commands {
+namespace commands
+{
 
-namespace {
+namespace
+{
 
 // Every command runs through the application's dispatcher, which shows an
 // error that escapes it.
@@ -32,11 +34,9 @@ void run(TForm1& form, TNotifyEvent handler, QObject* sender) { form.Run(handler
 
 void bindAction(TForm1& form, QAction* action, TNotifyEvent handler)
 {
-    if (!handler)
-        return;
-    QObject::connect(action, &QAction::triggered, &form, [&form, action, handler] {
-        run(form, handler, action);
-    });
+    if (!handler) return;
+    QObject::connect(action, &QAction::triggered, &form,
+                     [&form, action, handler] { run(form, handler, action); });
 }
 
 // One menu level as it is built: its actions and captions, in order, for the
@@ -44,18 +44,16 @@ void bindAction(TForm1& form, QAction* action, TNotifyEvent handler)
 struct Level {
     std::vector<QAction*> actions;
     QStringList captions;
-    std::vector<QString> shownKeys;  // a key shown beside a caption but run by an earlier item
+    std::vector<QString> shownKeys; // a key shown beside a caption but run by an earlier item
 };
 
 void applyAccessKeys(const Level& level)
 {
     const QStringList texts = withAccessKeys(level.captions);
     for (size_t i = 0; i < level.actions.size(); ++i) {
-        if (level.actions[i]->isSeparator())
-            continue;
+        if (level.actions[i]->isSeparator()) continue;
         QString text = texts[int(i)];
-        if (!level.shownKeys[i].isEmpty())
-            text += QLatin1Char('\t') + level.shownKeys[i];
+        if (!level.shownKeys[i].isEmpty()) text += QLatin1Char('\t') + level.shownKeys[i];
         level.actions[i]->setText(text);
     }
 }
@@ -63,8 +61,9 @@ void applyAccessKeys(const Level& level)
 // The radio items check themselves only through their handlers: the mark a
 // click would move at once is put back before the handler runs, so an item
 // whose handler changes nothing (no document open) leaves the mark where it was.
-class RadioMark : public QObject {
-public:
+class RadioMark : public QObject
+{
+  public:
     RadioMark(QActionGroup* group, QMenu* menu) : QObject(group), group_(group)
     {
         QObject::connect(menu, &QMenu::aboutToShow, this, [this] { mark_ = group_->checkedAction(); });
@@ -72,24 +71,23 @@ public:
     void bind(TForm1& form, QAction* action, TNotifyEvent handler)
     {
         QObject::connect(action, &QAction::triggered, this, [this, &form, action, handler] {
-            if (mark_)
-                mark_->setChecked(true);
-            if (handler)
-                run(form, handler, action);
+            if (mark_) mark_->setChecked(true);
+            if (handler) run(form, handler, action);
             mark_ = group_->checkedAction();
         });
     }
     void remember() { mark_ = group_->checkedAction(); }
 
-private:
+  private:
     QActionGroup* group_;
     QPointer<QAction> mark_;
 };
 
 // Builds the rows of one menu (a menu bar or a pop-up) and returns the keys
 // that its items run.
-class MenuBuilder {
-public:
+class MenuBuilder
+{
+  public:
     explicit MenuBuilder(TForm1& form) : form_(form) {}
 
     void build(QWidget* top, const std::vector<MenuRow>& rows)
@@ -165,13 +163,13 @@ public:
 
     QList<QKeySequence> keys;
 
-private:
+  private:
     Level& levelOf(QWidget* w) { return levels_[w]; }
     TForm1& form_;
     std::map<QWidget*, Level> levels_;
 };
 
-QList<QKeySequence> menuKeys;  // the keys the main menu runs, freed in every editor
+QList<QKeySequence> menuKeys; // the keys the main menu runs, freed in every editor
 
 QFrame* makeToolBar(TForm1& form)
 {
@@ -260,7 +258,7 @@ void showPopup(TForm1& form, QWidget* widget, const QPoint& pos)
     form.PopupMenu2->popup(widget->mapToGlobal(pos));
 }
 
-}  // namespace
+} // namespace
 
 // The desktop's font for a class of widget, with every property set so that
 // nothing of the window's own font leaks into it.
@@ -322,12 +320,10 @@ void attachEditor(TForm1& form, synedit::TSynMemo* memo)
     for (QsciCommand* command : memo->standardCommands()->commands()) {
         for (const QKeySequence& key : menuKeys) {
             const int combined = key[0].toCombined();
-            if (command->key() == combined)
-                command->setKey(0);
-            if (command->alternateKey() == combined)
-                command->setAlternateKey(0);
+            if (command->key() == combined) command->setKey(0);
+            if (command->alternateKey() == combined) command->setAlternateKey(0);
         }
     }
 }
 
-}  // namespace commands
+} // namespace commands

@@ -6,11 +6,13 @@
 class TForm1;
 class QWidget;
 
-namespace synedit {
+namespace synedit
+{
 class TSynMemo;
 }
 
-namespace commands {
+namespace commands
+{
 
 // Builds the four surfaces into the form (pnlIkon and pnlTaga go on top of
 // Panel1) and makes PopupMenu2 the menu of the window and of the page control.
@@ -21,4 +23,4 @@ void buildCommandSurfaces(TForm1& form);
 // menu sees its keys first.
 void attachEditor(TForm1& form, synedit::TSynMemo* memo);
 
-}  // namespace commands
+} // namespace commands

@@ -12,7 +12,8 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace searchdlg {
+namespace searchdlg
+{
 
 void RememberText(QComboBox* box)
 {
@@ -20,9 +21,12 @@ void RememberText(QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i).compare(text, Qt::CaseInsensitive) == 0) return;
     QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-    while (items.size() < kHistorySize) items << QString();
-    for (int i = kHistorySize - 1; i > 0; --i) items[i] = items[i - 1];
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    while (items.size() < kHistorySize)
+        items << QString();
+    for (int i = kHistorySize - 1; i > 0; --i)
+        items[i] = items[i - 1];
     items[0] = text;
     // Filling the list would change the box's text; it is put back.
     box->clear();
@@ -31,12 +35,13 @@ void RememberText(QComboBox* box)
     box->setEditText(text);
 }
 
-namespace {
+namespace
+{
 QList<QRadioButton*> buttonsOf(const QGroupBox* group)
 {
     return group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
 }
-}  // namespace
+} // namespace
 
 int ItemIndex(const QGroupBox* group)
 {
@@ -58,7 +63,8 @@ void ApplyDialogFonts(QDialog* dialog, const QList<QComboBox*>& boxes)
     font.setPixelSize(13);
     dialog->setFont(font);
     font.setPixelSize(11);
-    for (QComboBox* box : boxes) box->setFont(font);
+    for (QComboBox* box : boxes)
+        box->setFont(font);
 }
 
 void CentreOnMainForm(QDialog* dialog)
@@ -70,11 +76,11 @@ void CentreOnMainForm(QDialog* dialog)
         // minimise or maximise box and keeps it above the main window.
         if (dialog->windowHandle() && main->windowHandle())
             dialog->windowHandle()->setTransientParent(main->windowHandle());
-    }
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
+    } else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->geometry();
     const QRect frame = dialog->frameGeometry();
-    dialog->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    dialog->move(area.x() + (area.width() - frame.width()) / 2,
+                 area.y() + (area.height() - frame.height()) / 2);
 }
 
 void TSearchDialog::reject() { done(vcl::mrCancel); }
@@ -89,15 +95,17 @@ void TSearchDialog::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-namespace {
-class KeyWatcher : public QObject {
-public:
+namespace
+{
+class KeyWatcher : public QObject
+{
+  public:
     KeyWatcher(QComboBox* box, QObject* owner, std::function<void(QObject*, char16_t&)> press)
         : QObject(owner), box_(box), press_(std::move(press))
     {
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress) return false;
@@ -115,11 +123,11 @@ protected:
         return key == 0;
     }
 
-private:
+  private:
     QComboBox* box_;
     std::function<void(QObject*, char16_t&)> press_;
 };
-}  // namespace
+} // namespace
 
 void WatchKeys(QComboBox* box, QObject* owner, std::function<void(QObject* sender, char16_t& key)> press)
 {
@@ -131,4 +139,4 @@ void WatchKeys(QComboBox* box, QObject* owner, std::function<void(QObject* sende
     if (QLineEdit* edit = box->lineEdit()) edit->installEventFilter(watcher);
 }
 
-}  // namespace searchdlg
+} // namespace searchdlg

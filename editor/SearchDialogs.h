@@ -9,7 +9,8 @@
 class QComboBox;
 class QGroupBox;
 
-namespace searchdlg {
+namespace searchdlg
+{
 
 // Entries a text history holds once its first text was remembered.
 inline constexpr int kHistorySize = 10;
@@ -33,12 +34,13 @@ void CentreOnMainForm(QDialog* dialog);
 // Base of both dialogs: no button is a default or cancel button, so Enter and
 // Esc act only where a text box handles them; closing the window gives
 // modal result 2.
-class TSearchDialog : public QDialog {
-public:
+class TSearchDialog : public QDialog
+{
+  public:
     using QDialog::QDialog;
     void reject() override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
@@ -46,4 +48,4 @@ protected:
 // `press`, which sets the key to 0 when it took it.
 void WatchKeys(QComboBox* box, QObject* owner, std::function<void(QObject* sender, char16_t& key)> press);
 
-}  // namespace searchdlg
+} // namespace searchdlg

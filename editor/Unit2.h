@@ -10,13 +10,15 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-namespace Ui {
+namespace Ui
+{
 class TForm2Ui;
 }
 
-class TForm2 : public searchdlg::TSearchDialog {
+class TForm2 : public searchdlg::TSearchDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
 
@@ -30,16 +32,16 @@ public:
     QGroupBox* Options = nullptr;
     QCheckBox* CaseSensitive = nullptr;
     QCheckBox* Wholewords = nullptr;
-    QGroupBox* Scope = nullptr;      // "Globalny", "Zaznaczony tekst"
-    QGroupBox* Direction = nullptr;  // "W dół tekstu", "W górę tekstu"
-    QGroupBox* Origin = nullptr;     // "Od kursora", "W całym tekście"
+    QGroupBox* Scope = nullptr;     // "Globalny", "Zaznaczony tekst"
+    QGroupBox* Direction = nullptr; // "W dół tekstu", "W górę tekstu"
+    QGroupBox* Origin = nullptr;    // "Od kursora", "W całym tekście"
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     // Remembers FindText's text in its history and closes with modal result 1.
     void RememberFindText();
     std::unique_ptr<Ui::TForm2Ui> ui_;

@@ -11,16 +11,18 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-namespace Ui {
+namespace Ui
+{
 class TForm3Ui;
 }
 
 // The modal result of "&Zamień wszystko".
 inline constexpr int mrReplaceAll = 10;
 
-class TForm3 : public searchdlg::TSearchDialog {
+class TForm3 : public searchdlg::TSearchDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm3(QWidget* parent = nullptr);
     ~TForm3() override;
 
@@ -38,18 +40,18 @@ public:
     QGroupBox* Options = nullptr;
     QCheckBox* CaseSensitive = nullptr;
     QCheckBox* Wholewords = nullptr;
-    QCheckBox* Prompt = nullptr;  // hidden, ticked
-    QGroupBox* Scope = nullptr;      // "Globalny", "Zaznaczony tekst"
-    QGroupBox* Direction = nullptr;  // "W dól tekstu", "W górę tekstu"
-    QGroupBox* Origin = nullptr;     // "Od kursora", "W całym tekście"
-    QPushButton* ReplaceAll = nullptr;  // modal result 10
+    QCheckBox* Prompt = nullptr;       // hidden, ticked
+    QGroupBox* Scope = nullptr;        // "Globalny", "Zaznaczony tekst"
+    QGroupBox* Direction = nullptr;    // "W dól tekstu", "W górę tekstu"
+    QGroupBox* Origin = nullptr;       // "Od kursora", "W całym tekście"
+    QPushButton* ReplaceAll = nullptr; // modal result 10
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     // Remembers FindText's text, then ReplaceText's, each in its history.
     void RememberTexts();
     std::unique_ptr<Ui::TForm3Ui> ui_;

@@ -2,7 +2,6 @@
 
 #include "ui_pomoc.h"
 
-
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -79,7 +79,8 @@ std::size_t UTF16ToUTF8(const char16_t* utf16, std::vector<char>& buffer)
     const int n = static_cast<int>(length) + 1;
     const int count = win::WideCharToMultiByteUtf8(utf16, n, nullptr, 0);
     if (count == 0) throwLastError();
-    if (buffer.size() < static_cast<std::size_t>(count)) buffer.resize(std::max<std::size_t>(count, buffer.size() * 2));
+    if (buffer.size() < static_cast<std::size_t>(count))
+        buffer.resize(std::max<std::size_t>(count, buffer.size() * 2));
     if (win::WideCharToMultiByteUtf8(utf16, n, buffer.data(), count) == 0) throwLastError();
     return static_cast<std::size_t>(count) - 1;
 }

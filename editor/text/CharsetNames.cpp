@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace charset {
+namespace charset
+{
 
 QString Name(TCharsetKind kind) { return QString::fromLatin1(kNames[kind]); }
 
@@ -15,4 +16,4 @@ std::optional<TCharsetKind> KindFromName(const QString& name)
     return std::nullopt;
 }
 
-}  // namespace charset
+} // namespace charset

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace tabletext {
+namespace tabletext
+{
 
 const std::array<TableColour, 8> TableColourNames = {{
     {"White", "#FFFFFF"},
@@ -18,11 +19,12 @@ const std::array<TableColour, 8> TableColourNames = {{
     {"Purple", "#CC33FF"},
 }};
 
-namespace {
+namespace
+{
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> BuildTable(GenSettings& gen, const TableForm& form)
 {
@@ -44,15 +46,17 @@ std::vector<std::string> BuildTable(GenSettings& gen, const TableForm& form)
     const long long cells = std::max(columns, 0);
     const long long lines = 3 + std::max(rows, 0) * (cells + 2);
     if (lines > kMaxTableLines)
-        throw vcl::Exception(QStringLiteral("Za duża tabela: %1 wierszy po %2 kolumn to więcej niż %3 linii tekstu.")
-                                 .arg(rows)
-                                 .arg(columns)
-                                 .arg(kMaxTableLines));
+        throw vcl::Exception(
+            QStringLiteral("Za duża tabela: %1 wierszy po %2 kolumn to więcej niż %3 linii tekstu.")
+                .arg(rows)
+                .arg(columns)
+                .arg(kMaxTableLines));
 
     std::vector<std::string> out;
     out.reserve(static_cast<std::size_t>(lines));
-    out.push_back("<table border=" + gen.GenBorder + " bgcolor=" + gen.GenColour + " cellpadding=" + gen.GenPadding +
-                  " cellspacing=" + gen.GenSpacing + " align=" + gen.GenAlign + " width=" + gen.GenWidth + " >");
+    out.push_back("<table border=" + gen.GenBorder + " bgcolor=" + gen.GenColour +
+                  " cellpadding=" + gen.GenPadding + " cellspacing=" + gen.GenSpacing +
+                  " align=" + gen.GenAlign + " width=" + gen.GenWidth + " >");
     // The header cell stands in no row of its own; without a header the line stays empty.
     out.push_back(gen.GenHeader.empty() ? std::string()
                                         : "<th colspan=" + gen.GenColumns + ">" + gen.GenHeader + "</th>");
@@ -76,4 +80,4 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
-}  // namespace tabletext
+} // namespace tabletext

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace tabletext {
+namespace tabletext
+{
 
 struct TableColour {
     const char* name;
@@ -17,15 +18,15 @@ extern const std::array<TableColour, 8> TableColourNames;
 
 // What the dialog's boxes hold when OK is pressed.
 struct TableForm {
-    std::string rows;     // ComboBoxEx1
-    std::string columns;  // ComboBoxEx2
-    std::string colour;   // Combo1
-    std::string align;    // Combo3
-    std::string header;   // Edit2
-    std::string width;    // Edit1
-    std::string border;   // Combo2
-    std::string padding;  // Combo4
-    std::string spacing;  // Combo5
+    std::string rows;    // ComboBoxEx1
+    std::string columns; // ComboBoxEx2
+    std::string colour;  // Combo1
+    std::string align;   // Combo3
+    std::string header;  // Edit2
+    std::string width;   // Edit1
+    std::string border;  // Combo2
+    std::string padding; // Combo4
+    std::string spacing; // Combo5
 };
 
 // The settings taken by the last OK. GenColour keeps the last colour whose
@@ -54,4 +55,4 @@ std::vector<std::string> BuildTable(GenSettings& gen, const TableForm& form);
 // The lines as one text, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
 
-}  // namespace tabletext
+} // namespace tabletext

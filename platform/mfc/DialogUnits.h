@@ -21,5 +21,4 @@ QRect MapDialogRect(const QRect& dialogUnits, QSize baseUnits);
 // to pixels for the dialog's own font, and its size is fixed.
 void ApplyDialogTemplate(QWidget* dialog);
 
-
 } // namespace mfc

@@ -1,8 +1,8 @@
 #include "platform/synedit/SynMemo.h"
 
 #include "platform/io/SafeWrite.h"
-#include "platform/synedit/Cp1250Text.h"
 #include "platform/rtl/Errors.h"
+#include "platform/synedit/Cp1250Text.h"
 #include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
 #include "platform/win/CodePage.h"
@@ -982,7 +982,8 @@ void TSynEditStringList::Assign(const std::vector<std::string>& lines)
     memo_.d->replaceAll(text.data(), text.size(), !lines.empty());
 }
 
-namespace {
+namespace
+{
 
 // The file's bytes; a folder, a missing or unreadable file raise "Cannot open file".
 QByteArray readWholeFile(const QString& path)
@@ -995,7 +996,7 @@ QByteArray readWholeFile(const QString& path)
     return raw;
 }
 
-}  // namespace
+} // namespace
 
 void TSynEditStringList::LoadFromFile(const QString& path)
 {

@@ -15,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-namespace synedit {
+namespace synedit
+{
 
 // Kinds of status change an editor reports (a set of bits).
 enum TSynStatusChange : unsigned {
@@ -51,8 +52,9 @@ class TSynCustomHighlighter;
 // was. Clear, Assign and LoadFromFile start a fresh undo history; Put, Insert
 // and Delete are undoable. Each reports through OnStatusChange (the bulk ones
 // with scAll).
-class TSynEditStringList {
-public:
+class TSynEditStringList
+{
+  public:
     explicit TSynEditStringList(TSynMemo& memo) : memo_(memo) {}
 
     int Count() const;
@@ -87,7 +89,7 @@ public:
     void SaveToFile(const QString& path) const;
     TLineBreak LineBreak() const { return lineBreak_; }
 
-private:
+  private:
     friend class TSynMemo;
     TSynMemo& memo_;
     TLineBreak lineBreak_ = TLineBreak::CRLF;
@@ -97,9 +99,10 @@ private:
 // setters: what they insert is already CP-1250 text. Typing, input methods,
 // paste and drop are fitted to CP-1250 before they reach the document; any other
 // insertion is fitted right after it, once control returns to the event loop.
-class TSynMemo : public QsciScintilla {
+class TSynMemo : public QsciScintilla
+{
     Q_OBJECT
-public:
+  public:
     // Horizontal scroll range in columns.
     static constexpr int kMaxLeftChar = 2048;
 
@@ -139,7 +142,7 @@ public:
     // Selection as an offset into the text with every line break counted as two
     // characters (CR LF), and its length counted the same way.
     int SelStart() const;
-    void SetSelStart(int start);  // also collapses the selection there
+    void SetSelStart(int start); // also collapses the selection there
     int SelLength() const;
     // Selects `length` characters from SelStart, the caret staying at the start.
     void SetSelLength(int length);
@@ -173,14 +176,14 @@ public:
     // Raised synchronously from within the edit or line operation that causes it.
     std::function<void(TSynMemo* sender, TSynStatusChanges changes)> OnStatusChange;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
-private:
+  private:
     friend class TSynEditStringList;
     struct Impl;
     Impl* d;
@@ -192,12 +195,13 @@ private:
 
 // A highlighter component: a description of a lexer with its colours; each
 // editor that uses it gets its own QScintilla lexer made from it.
-class TSynCustomHighlighter : public QObject {
+class TSynCustomHighlighter : public QObject
+{
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     // A new lexer for one editor (owned by that editor), or nullptr for plain text.
     virtual QsciLexer* CreateLexer(QObject* parent) const = 0;
 };
 
-}  // namespace synedit
+} // namespace synedit

@@ -7,17 +7,24 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace ui {
-namespace {
+namespace ui
+{
+namespace
+{
 
 QMessageBox::Icon toQt(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -27,25 +34,37 @@ QMessageBox::ButtonRole roleOf(Button b)
     switch (b) {
     case Button::Ok:
     case Button::Yes:
-    case Button::Retry: return QMessageBox::AcceptRole;
-    case Button::No: return QMessageBox::NoRole;
+    case Button::Retry:
+        return QMessageBox::AcceptRole;
+    case Button::No:
+        return QMessageBox::NoRole;
     case Button::Cancel:
-    case Button::Abort: return QMessageBox::RejectRole;
-    default: return QMessageBox::ActionRole;
+    case Button::Abort:
+        return QMessageBox::RejectRole;
+    default:
+        return QMessageBox::ActionRole;
     }
 }
 
 QString textOf(Button b)
 {
     switch (b) {
-    case Button::Ok: return QStringLiteral("OK");
-    case Button::Cancel: return QStringLiteral("Cancel");
-    case Button::Yes: return QStringLiteral("&Yes");
-    case Button::No: return QStringLiteral("&No");
-    case Button::Abort: return QStringLiteral("&Abort");
-    case Button::Retry: return QStringLiteral("&Retry");
-    case Button::Ignore: return QStringLiteral("&Ignore");
-    case Button::None: break;
+    case Button::Ok:
+        return QStringLiteral("OK");
+    case Button::Cancel:
+        return QStringLiteral("Cancel");
+    case Button::Yes:
+        return QStringLiteral("&Yes");
+    case Button::No:
+        return QStringLiteral("&No");
+    case Button::Abort:
+        return QStringLiteral("&Abort");
+    case Button::Retry:
+        return QStringLiteral("&Retry");
+    case Button::Ignore:
+        return QStringLiteral("&Ignore");
+    case Button::None:
+        break;
     }
     return {};
 }
@@ -77,13 +96,15 @@ void SetFileDialogFilters(QFileDialog& dlg, const std::vector<FileFilter>& filte
 namespace
 {
 
-class DesktopDialogs final : public DialogService {
-public:
+class DesktopDialogs final : public DialogService
+{
+  public:
     Button messageBox(QWidget* parent, const MessageBoxRequest& r) override
     {
         // A CR alone (as in the platform's message texts) is a line break too.
         QString text = r.text;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QMessageBox box(toQt(r.icon), r.caption, text, QMessageBox::NoButton, shownOrNone(parent));
         std::vector<std::pair<QAbstractButton*, Button>> map;
         for (Button b : r.buttons) {
@@ -140,4 +161,4 @@ QString withDefaultExtension(const QString& path, const QString& defaultExtensio
     return path + '.' + defaultExtension;
 }
 
-}  // namespace ui
+} // namespace ui

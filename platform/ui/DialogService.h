@@ -11,7 +11,8 @@ class QWidget;
 class QDialog;
 class QFileDialog;
 
-namespace ui {
+namespace ui
+{
 
 enum class Icon { None, Information, Warning, Question, Error };
 
@@ -24,26 +25,27 @@ struct MessageBoxRequest {
     QString text;
     Icon icon = Icon::None;
     Buttons buttons{Button::Ok};
-    Button escapeButton = Button::None;  // what Esc or the close box answers
+    Button escapeButton = Button::None; // what Esc or the close box answers
 };
 
 struct FileFilter {
     QString description;
-    QStringList patterns;  // "*.htm", "*.html"
+    QStringList patterns; // "*.htm", "*.html"
 };
 
 struct FileDialogRequest {
     bool save = false;
-    QString title;  // empty: the system's own
+    QString title; // empty: the system's own
     std::vector<FileFilter> filters;
     int filterIndex = 0;
-    QString defaultExtension;  // without the dot
+    QString defaultExtension; // without the dot
     QString initialPath;
     bool confirmOverwrite = false;
 };
 
-class DialogService {
-public:
+class DialogService
+{
+  public:
     virtual ~DialogService() = default;
     virtual Button messageBox(QWidget* parent, const MessageBoxRequest& request) = 0;
     // The chosen path, or nothing when the user cancelled.
@@ -65,4 +67,4 @@ void SetFileDialogFilters(QFileDialog& dialog, const std::vector<FileFilter>& fi
 // file dialogs do: a name without an extension gets the default one.
 QString withDefaultExtension(const QString& path, const QString& defaultExtension);
 
-}  // namespace ui
+} // namespace ui

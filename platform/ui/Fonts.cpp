@@ -3,7 +3,8 @@
 #include <QFont>
 #include <QStringList>
 
-namespace ui {
+namespace ui
+{
 
 void InstallFontSubstitutions()
 {
@@ -21,4 +22,4 @@ void InstallFontSubstitutions()
     (void)installed;
 }
 
-}  // namespace ui
+} // namespace ui

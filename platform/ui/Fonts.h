@@ -3,6 +3,7 @@
 // "Courier New", "Arial Unicode MS", ...), mapped to the metric-compatible or
 // wide-coverage faces installed here. Call at start, before any widget is
 // made; calling it again does nothing.
-namespace ui {
+namespace ui
+{
 void InstallFontSubstitutions();
-}  // namespace ui
+} // namespace ui

@@ -1,11 +1,12 @@
 #include "platform/vcl/Application.h"
 
-#include "platform/ui/DialogService.h"
 #include "platform/rtl/Errors.h"
+#include "platform/ui/DialogService.h"
 
 #include <QApplication>
 
-namespace vcl {
+namespace vcl
+{
 
 TApplication& Application()
 {
@@ -46,4 +47,4 @@ bool TApplication::Dispatch(const std::function<void()>& command)
     return false;
 }
 
-}  // namespace vcl
+} // namespace vcl

@@ -7,10 +7,12 @@
 
 class QWidget;
 
-namespace vcl {
+namespace vcl
+{
 
-class TApplication {
-public:
+class TApplication
+{
+  public:
     QString Title;
     QWidget* MainForm = nullptr;
 
@@ -26,4 +28,4 @@ public:
 
 TApplication& Application();
 
-}  // namespace vcl
+} // namespace vcl

@@ -10,7 +10,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-namespace vcl {
+namespace vcl
+{
 
 QString TTabSheet::Caption() const
 {
@@ -40,11 +41,12 @@ int TTabSheet::PageIndex() const
 }
 
 // The tab bar marks the switches the user makes, and runs OnChanging before them.
-class TPageControl::UserTabBar : public QTabBar {
-public:
+class TPageControl::UserTabBar : public QTabBar
+{
+  public:
     explicit UserTabBar(TPageControl* owner) : QTabBar(owner), owner_(owner) {}
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         const int target = tabAt(e->position().toPoint());
@@ -61,8 +63,11 @@ protected:
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_Home:
-        case Qt::Key_End: userDo([&] { QTabBar::keyPressEvent(e); }); break;
-        default: QTabBar::keyPressEvent(e);
+        case Qt::Key_End:
+            userDo([&] { QTabBar::keyPressEvent(e); });
+            break;
+        default:
+            QTabBar::keyPressEvent(e);
         }
     }
     void wheelEvent(QWheelEvent* e) override
@@ -70,7 +75,7 @@ protected:
         userDo([&] { QTabBar::wheelEvent(e); });
     }
 
-private:
+  private:
     template <class F> void userDo(F&& f)
     {
         if (owner_->OnChanging) owner_->OnChanging();
@@ -217,4 +222,4 @@ void TStatusBar::SetPanelText(int index, const QString& text)
         l->setFixedWidth(needed);
 }
 
-}  // namespace vcl
+} // namespace vcl

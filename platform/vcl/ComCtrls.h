@@ -7,13 +7,15 @@
 #include <functional>
 #include <vector>
 
-namespace vcl {
+namespace vcl
+{
 
 // One page: its Caption is the tab text, its Hint data only (never a tooltip),
 // its ImageIndex picks the tab's picture from the page control's Images.
-class TTabSheet : public QWidget {
+class TTabSheet : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit TTabSheet(QWidget* parent = nullptr) : QWidget(parent) {}
     QString Caption() const;
     void SetCaption(const QString& caption);
@@ -23,16 +25,17 @@ public:
     void SetImageIndex(int index);
     int PageIndex() const;
 
-private:
+  private:
     QString hint_;
     int imageIndex_ = 0;
 };
 
 // A tab widget whose OnChanging and OnChange run only for a switch the user
 // makes (mouse or keyboard), never for a page the program activates.
-class TPageControl : public QTabWidget {
+class TPageControl : public QTabWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit TPageControl(QWidget* parent = nullptr);
 
     int PageCount() const { return count(); }
@@ -50,10 +53,10 @@ public:
     std::function<void()> OnChanging;
     std::function<void()> OnChange;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     friend class TTabSheet;
     class UserTabBar;
     void refreshIcon(TTabSheet* page);
@@ -65,9 +68,10 @@ private:
 // average character gives a dialog base unit of 6 pixels): they grow with
 // the font actually used, and a panel is never narrower than the widest of
 // the texts it is told it shows. Its minimum height fits its font.
-class TStatusBar : public QWidget {
+class TStatusBar : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit TStatusBar(const std::vector<int>& widths, QWidget* parent = nullptr);
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     QString PanelText(int index) const;
@@ -87,4 +91,4 @@ public:
     std::vector<QLabel*> panels_;
 };
 
-}  // namespace vcl
+} // namespace vcl

@@ -4,34 +4,63 @@
 
 #include <QFileInfo>
 
-namespace vcl {
+namespace vcl
+{
 
 int MessageDlg(const QString& msg, TMsgDlgType type, const TMsgDlgButtons& buttons, int)
 {
     ui::MessageBoxRequest r;
     r.text = msg;
     switch (type) {
-    case mtWarning: r.caption = QStringLiteral("Warning"); r.icon = ui::Icon::Warning; break;
-    case mtError: r.caption = QStringLiteral("Error"); r.icon = ui::Icon::Error; break;
-    case mtInformation: r.caption = QStringLiteral("Information"); r.icon = ui::Icon::Information; break;
-    case mtConfirmation: r.caption = QStringLiteral("Confirm"); r.icon = ui::Icon::Question; break;
-    case mtCustom: r.caption = Application().Title; break;
+    case mtWarning:
+        r.caption = QStringLiteral("Warning");
+        r.icon = ui::Icon::Warning;
+        break;
+    case mtError:
+        r.caption = QStringLiteral("Error");
+        r.icon = ui::Icon::Error;
+        break;
+    case mtInformation:
+        r.caption = QStringLiteral("Information");
+        r.icon = ui::Icon::Information;
+        break;
+    case mtConfirmation:
+        r.caption = QStringLiteral("Confirm");
+        r.icon = ui::Icon::Question;
+        break;
+    case mtCustom:
+        r.caption = Application().Title;
+        break;
     }
     r.buttons.clear();
     for (TMsgDlgBtn b : buttons) {
         switch (b) {
-        case mbYes: r.buttons.push_back(ui::Button::Yes); break;
-        case mbNo: r.buttons.push_back(ui::Button::No); break;
-        case mbOK: r.buttons.push_back(ui::Button::Ok); break;
-        case mbCancel: r.buttons.push_back(ui::Button::Cancel); r.escapeButton = ui::Button::Cancel; break;
+        case mbYes:
+            r.buttons.push_back(ui::Button::Yes);
+            break;
+        case mbNo:
+            r.buttons.push_back(ui::Button::No);
+            break;
+        case mbOK:
+            r.buttons.push_back(ui::Button::Ok);
+            break;
+        case mbCancel:
+            r.buttons.push_back(ui::Button::Cancel);
+            r.escapeButton = ui::Button::Cancel;
+            break;
         }
     }
     switch (ui::dialogs().messageBox(Application().MainForm, r)) {
-    case ui::Button::Yes: return mrYes;
-    case ui::Button::No: return mrNo;
-    case ui::Button::Ok: return mrOk;
-    case ui::Button::Cancel: return mrCancel;
-    default: return mrCancel;
+    case ui::Button::Yes:
+        return mrYes;
+    case ui::Button::No:
+        return mrNo;
+    case ui::Button::Ok:
+        return mrOk;
+    case ui::Button::Cancel:
+        return mrCancel;
+    default:
+        return mrCancel;
     }
 }
 
@@ -65,4 +94,4 @@ bool TFileDialog::Execute()
     return true;
 }
 
-}  // namespace vcl
+} // namespace vcl

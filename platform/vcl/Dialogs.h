@@ -8,10 +8,20 @@
 
 class QWidget;
 
-namespace vcl {
+namespace vcl
+{
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum TModalResult {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
+};
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel };
 using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
 
@@ -22,12 +32,13 @@ int MessageDlg(const QString& msg, TMsgDlgType type, const TMsgDlgButtons& butto
 void ShowMessage(const QString& msg);
 
 // TOpenDialog / TSaveDialog: the filter as description|patterns pairs.
-class TFileDialog {
-public:
+class TFileDialog
+{
+  public:
     explicit TFileDialog(bool save) : save_(save) {}
     QString DefaultExt;
     std::vector<ui::FileFilter> Filter;
-    int FilterIndex = 1;  // 1-based, as the form designer keeps it
+    int FilterIndex = 1; // 1-based, as the form designer keeps it
     QString FileName;
     QStringList Files;
     bool OverwritePrompt = false;
@@ -36,17 +47,19 @@ public:
     // Shows the dialog; true when the user confirmed it.
     bool Execute();
 
-private:
+  private:
     bool save_;
 };
 
-class TOpenDialog : public TFileDialog {
-public:
+class TOpenDialog : public TFileDialog
+{
+  public:
     TOpenDialog() : TFileDialog(false) {}
 };
-class TSaveDialog : public TFileDialog {
-public:
+class TSaveDialog : public TFileDialog
+{
+  public:
     TSaveDialog() : TFileDialog(true) {}
 };
 
-}  // namespace vcl
+} // namespace vcl

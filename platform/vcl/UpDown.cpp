@@ -6,7 +6,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-namespace vcl {
+namespace vcl
+{
 
 TUpDown::TUpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
 {
@@ -42,11 +43,9 @@ void TUpDown::SetPosition(int position)
 
 void TUpDown::SetAssociate(QLineEdit* edit)
 {
-    if (associate_)
-        associate_->removeEventFilter(this);
+    if (associate_) associate_->removeEventFilter(this);
     associate_ = edit;
-    if (associate_)
-        associate_->installEventFilter(this);
+    if (associate_) associate_->installEventFilter(this);
 }
 
 void TUpDown::Step(int direction)
@@ -66,7 +65,8 @@ int TUpDown::ReadAssociate()
     if (associate_) {
         const QString text = associate_->text();
         bool digits = !text.isEmpty();
-        for (QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+        for (QChar c : text)
+            digits = digits && c >= u'0' && c <= u'9';
         bool ok = false;
         const int v = text.toInt(&ok);
         if (digits && ok && v >= min_ && v <= max_) position_ = v;
@@ -76,8 +76,7 @@ int TUpDown::ReadAssociate()
 
 void TUpDown::writeAssociate()
 {
-    if (associate_)
-        associate_->setText(QString::number(position_));
+    if (associate_) associate_->setText(QString::number(position_));
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* e)
@@ -99,4 +98,4 @@ void TUpDown::resizeEvent(QResizeEvent*)
     down_->setGeometry(0, half, width(), height() - half);
 }
 
-}  // namespace vcl
+} // namespace vcl

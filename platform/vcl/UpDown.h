@@ -8,15 +8,17 @@
 class QLineEdit;
 class QToolButton;
 
-namespace vcl {
+namespace vcl
+{
 
 // Min, Max and Wrap are properties, so that a form description can set them.
-class TUpDown : public QWidget {
+class TUpDown : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE SetMin)
     Q_PROPERTY(int Max READ Max WRITE SetMax)
     Q_PROPERTY(bool Wrap READ Wrap WRITE SetWrap)
-public:
+  public:
     explicit TUpDown(QWidget* parent = nullptr);
 
     int Min() const { return min_; }
@@ -43,11 +45,11 @@ public:
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void stepUp() { Step(+1); }
     void stepDown() { Step(-1); }
     void writeAssociate();
@@ -61,4 +63,4 @@ private:
     QToolButton* down_;
 };
 
-}  // namespace vcl
+} // namespace vcl

@@ -394,7 +394,8 @@ int WideCharToMultiByteUtf8(const char16_t* src, int srcUnits, char* dst, int ds
                 long units = 0;
                 for (int blocks = 0; blocks < 8192 && end - p >= 8; ++blocks) {
                     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogateBits))) break;
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogateBits)))
+                        break;
                     below = _mm_add_epi16(below, _mm_cmpeq_epi16(_mm_subs_epu16(v, c7F), zero));
                     below = _mm_add_epi16(below, _mm_cmpeq_epi16(_mm_subs_epu16(v, c7FF), zero));
                     units += 8;

@@ -17,6 +17,9 @@ inline std::string hex(std::string_view s)
     return out;
 }
 
-inline std::string hex(const QByteArray& bytes) { return hex(std::string_view(bytes.constData(), bytes.size())); }
+inline std::string hex(const QByteArray& bytes)
+{
+    return hex(std::string_view(bytes.constData(), bytes.size()));
+}
 inline std::string hex(const std::string& bytes) { return hex(std::string_view(bytes)); }
 inline std::string hex(const char* bytes) { return hex(std::string_view(bytes)); }

@@ -11,8 +11,9 @@
 #include <deque>
 #include <functional>
 
-class ScriptedDialogs final : public ui::DialogService {
-public:
+class ScriptedDialogs final : public ui::DialogService
+{
+  public:
     struct Box {
         ui::MessageBoxRequest request;
     };
@@ -68,8 +69,9 @@ public:
     std::vector<ui::MessageBoxRequest> boxes;
     std::vector<ui::FileDialogRequest> fileRequests;
 
-    class Scope {
-    public:
+    class Scope
+    {
+      public:
         explicit Scope(ScriptedDialogs& d) : d_(d), old_(ui::setDialogs(&d)) {}
         ~Scope()
         {
@@ -77,12 +79,12 @@ public:
             EXPECT_TRUE(d_.done()) << d_.steps.size() << " scripted dialog(s) never came";
         }
 
-    private:
+      private:
         ScriptedDialogs& d_;
         ui::DialogService* old_;
     };
 
-private:
+  private:
     enum class Kind { Box, File, Modal };
     struct Step {
         Kind kind;

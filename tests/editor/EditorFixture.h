@@ -4,16 +4,17 @@
 #include "ScriptedDialogs.h"
 #include "Unit1.h"
 
-#include "platform/vcl/Application.h"
 #include "platform/rtl/Errors.h"
+#include "platform/vcl/Application.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
-class EditorTest : public ::testing::Test {
-protected:
+class EditorTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         vcl::Application().Title = QStringLiteral("Quorvel");

@@ -9,7 +9,8 @@
 using commands::withAccessKeys;
 using commands::withoutAccessKey;
 
-namespace {
+namespace
+{
 
 // The marked character of a text, folded, or an empty string.
 QString markedKey(const QString& text)
@@ -26,7 +27,7 @@ QString markedKey(const QString& text)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 TEST(AccessKeys, SiblingsGetDistinctKeysAndCaptionsStayIntact)
 {
@@ -61,12 +62,11 @@ TEST(AccessKeys, ManySiblingsNeverRepeatAKey)
     QSet<QString> seen;
     for (const QString& text : withAccessKeys(captions)) {
         const QString key = markedKey(text);
-        if (key.isEmpty())
-            continue;
+        if (key.isEmpty()) continue;
         EXPECT_FALSE(seen.contains(key)) << text.toStdString();
         seen.insert(key);
     }
-    EXPECT_GE(seen.size(), 15);  // p o z y c j a and the ten digits, less clashes
+    EXPECT_GE(seen.size(), 15); // p o z y c j a and the ten digits, less clashes
 }
 
 TEST(ImageLists, EveryPictureRendersAt16AndNothingOutsideTheList)

@@ -27,7 +27,8 @@
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
 
-namespace {
+namespace
+{
 
 using namespace commands;
 
@@ -98,8 +99,7 @@ const std::vector<Pair>& tagPairs()
 const Pair* pairOf(TNotifyEvent handler)
 {
     for (const Pair& p : tagPairs())
-        if (p.handler == handler)
-            return &p;
+        if (p.handler == handler) return &p;
     return nullptr;
 }
 
@@ -122,8 +122,9 @@ void setText(synedit::TSynMemo* m, const std::vector<std::string>& lines)
 // The text of a menu item without its access-key mark or a shown key.
 QString captionOf(const QAction* a) { return withoutAccessKey(a->text().section(QLatin1Char('\t'), 0, 0)); }
 
-class CommandsTest : public EditorTest {
-protected:
+class CommandsTest : public EditorTest
+{
+  protected:
     TForm1& shownForm()
     {
         TForm1& f = makeForm();
@@ -150,7 +151,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CommandsTest, EveryTagCommandWrapsTheSelectionOrTheCaret)
 {
@@ -229,11 +230,11 @@ TEST_F(CommandsTest, NoDocumentOpenEveryTagCommandAndButtonChangesNothing)
         (f.*p.handler)(nullptr);
     for (const TagButtonRow& row : tagBarRows())
         find<QPushButton>(f, row.name)->click();
-    for (const char* tool : {"ToolButton19", "ToolButton20", "ToolButton21", "ToolButton22", "ToolButton23",
-                             "ToolButton24"})
+    for (const char* tool :
+         {"ToolButton19", "ToolButton20", "ToolButton21", "ToolButton22", "ToolButton23", "ToolButton24"})
         find<QToolButton>(f, tool)->click();
     EXPECT_EQ(f.PC->PageCount(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), f.Panel1);  // the focus stays where it was
+    EXPECT_EQ(QApplication::focusWidget(), f.Panel1); // the focus stays where it was
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -265,7 +266,9 @@ TEST_F(CommandsTest, MenuKeysReachTheMenuBeforeTheEditor)
     synedit::TSynMemo* m = f.ActiveMemo();
     setText(m, {"abc"});
     // Even a key binding of the editor's own on a menu key gives way to the menu.
-    m->standardCommands()->find(QsciCommand::SelectAll)->setKey(QKeyCombination(Qt::CTRL, Qt::Key_R).toCombined());
+    m->standardCommands()
+        ->find(QsciCommand::SelectAll)
+        ->setKey(QKeyCombination(Qt::CTRL, Qt::Key_R).toCombined());
     commands::attachEditor(f, m);
     EXPECT_EQ(m->standardCommands()->boundTo(QKeyCombination(Qt::CTRL, Qt::Key_R).toCombined()), nullptr);
     focus(m);
@@ -273,14 +276,14 @@ TEST_F(CommandsTest, MenuKeysReachTheMenuBeforeTheEditor)
     std::map<QString, int> fired;
     for (QAction* a : f.MainMenu1->findChildren<QAction*>())
         QObject::connect(a, &QAction::triggered, [&fired, a] { ++fired[a->objectName()]; });
-    dialogs.modal([](QDialog*) { return 0; });  // F1 shows the help window
+    dialogs.modal([](QDialog*) { return 0; }); // F1 shows the help window
 
     struct Case {
         int key;
         Qt::KeyboardModifiers mods;
         const char* item;
     } cases[] = {
-        {Qt::Key_F3, Qt::NoModifier, "mnuFindNext"},  // not "mnuZamianaNext", which only shows F3
+        {Qt::Key_F3, Qt::NoModifier, "mnuFindNext"}, // not "mnuZamianaNext", which only shows F3
         {Qt::Key_F, Qt::ControlModifier, "mnuFind"},
         {Qt::Key_R, Qt::ControlModifier, "mnuReplace"},
         {Qt::Key_F1, Qt::NoModifier, "mnuPomoc"},
@@ -338,8 +341,7 @@ TEST_F(CommandsTest, MenusFollowTheTableWithDistinctAccessKeys)
             runKeys.insert(key);
             EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), key);
         }
-        if (row.kind == Kind::Submenu)
-            parents.push_back(a->menu());
+        if (row.kind == Kind::Submenu) parents.push_back(a->menu());
     }
     for (auto& [menu, used] : next)
         EXPECT_EQ(used, menu->actions().size()) << menu->objectName().toStdString();
@@ -348,8 +350,9 @@ TEST_F(CommandsTest, MenusFollowTheTableWithDistinctAccessKeys)
     QStringList barCaptions;
     for (QAction* a : bar->actions())
         barCaptions << captionOf(a);
-    EXPECT_EQ(barCaptions, (QStringList{"Plik  ", "Edycja  ", "Szukanie  ", "Nagłówki", "Tekst ", "Formatowanie",
-                                        "Tabele", "Formularze", "Opcje", "Kolorowanie", "Pomoc"}));
+    EXPECT_EQ(barCaptions,
+              (QStringList{"Plik  ", "Edycja  ", "Szukanie  ", "Nagłówki", "Tekst ", "Formatowanie", "Tabele",
+                           "Formularze", "Opcje", "Kolorowanie", "Pomoc"}));
     QAction* help = bar->actions().last();
     EXPECT_EQ(help->menu(), nullptr);
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
@@ -370,8 +373,7 @@ TEST_F(CommandsTest, MenusFollowTheTableWithDistinctAccessKeys)
     for (QWidget* menu : menus) {
         QSet<QString> keys;
         for (QAction* a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
+            if (a->isSeparator()) continue;
             const QString t = a->text();
             const int amp = int(t.indexOf('&'));
             ASSERT_GE(amp, 0) << t.toStdString();
@@ -396,8 +398,8 @@ TEST_F(CommandsTest, PopupMenuServesTheEditorTheTabsAndTheBars)
         EXPECT_TRUE(a->shortcut().isEmpty());
 
     synedit::TSynMemo* m = f.ActiveMemo();
-    QWidget* targets[] = {m->viewport(), f.PC->tabBar(), f.Bar, f.pnlTaga, f.ToolBar1,
-                          f.findChild<QPushButton*>("bitTd")};
+    QWidget* targets[] = {m->viewport(), f.PC->tabBar(), f.Bar,
+                          f.pnlTaga,     f.ToolBar1,     f.findChild<QPushButton*>("bitTd")};
     for (QWidget* w : targets) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(3, 3), w->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(w, &e);
@@ -419,20 +421,20 @@ TEST_F(CommandsTest, ToolBarAndTagBarFollowTheTable)
 
     // The handler each button runs, as the command list names it.
     const std::map<std::string, TNotifyEvent> named = {
-        {"ToolButton2", &TForm1::mnuNowy1Click},   {"ToolButton3", &TForm1::mnuOpenClick},
-        {"ToolButton8", &TForm1::mnuUndoClick},    {"ToolButton9", &TForm1::mnuRedoClick},
-        {"ToolButton10", &TForm1::mnuCutClick},    {"ToolButton11", &TForm1::mnuCopyClick},
-        {"ToolButton12", &TForm1::mnuPasteClick},  {"ToolButton13", &TForm1::mnuDeleteClick},
-        {"ToolButton19", &TForm1::mnuBigClick},    {"ToolButton20", &TForm1::mnuKursywaClick},
-        {"ToolButton21", &TForm1::mnuBig2Click},   {"ToolButton22", &TForm1::mnuSmallClick},
-        {"ToolButton23", &TForm1::mnuSubClick},    {"ToolButton24", &TForm1::mnuSupClick},
-        {"bitDiv", &TForm1::subDIVClick},          {"bitP", &TForm1::subPClick},
-        {"bitBR", &TForm1::subBRClick},            {"bitUL", &TForm1::mnuListaULClick},
-        {"bitOL", &TForm1::mnuOlClick},            {"bitLI", &TForm1::mnuLiClick},
-        {"bitTable", &TForm1::mnuTableClick},      {"bitTr", &TForm1::mnuTrClick},
-        {"bitTd", &TForm1::mnuTdClick},            {"bitTh", &TForm1::mnuThClick},
-        {"bitThead", &TForm1::mnuTheadClick},      {"bitHref", &TForm1::mnuHrefClick},
-        {"bitImg", &TForm1::mnuImgClick},          {"bitHr", &TForm1::mnuLiniaClick},
+        {"ToolButton2", &TForm1::mnuNowy1Click},  {"ToolButton3", &TForm1::mnuOpenClick},
+        {"ToolButton8", &TForm1::mnuUndoClick},   {"ToolButton9", &TForm1::mnuRedoClick},
+        {"ToolButton10", &TForm1::mnuCutClick},   {"ToolButton11", &TForm1::mnuCopyClick},
+        {"ToolButton12", &TForm1::mnuPasteClick}, {"ToolButton13", &TForm1::mnuDeleteClick},
+        {"ToolButton19", &TForm1::mnuBigClick},   {"ToolButton20", &TForm1::mnuKursywaClick},
+        {"ToolButton21", &TForm1::mnuBig2Click},  {"ToolButton22", &TForm1::mnuSmallClick},
+        {"ToolButton23", &TForm1::mnuSubClick},   {"ToolButton24", &TForm1::mnuSupClick},
+        {"bitDiv", &TForm1::subDIVClick},         {"bitP", &TForm1::subPClick},
+        {"bitBR", &TForm1::subBRClick},           {"bitUL", &TForm1::mnuListaULClick},
+        {"bitOL", &TForm1::mnuOlClick},           {"bitLI", &TForm1::mnuLiClick},
+        {"bitTable", &TForm1::mnuTableClick},     {"bitTr", &TForm1::mnuTrClick},
+        {"bitTd", &TForm1::mnuTdClick},           {"bitTh", &TForm1::mnuThClick},
+        {"bitThead", &TForm1::mnuTheadClick},     {"bitHref", &TForm1::mnuHrefClick},
+        {"bitImg", &TForm1::mnuImgClick},         {"bitHr", &TForm1::mnuLiniaClick},
         {"bitTarget", &TForm1::mnuTargetClick},
     };
 
@@ -443,7 +445,7 @@ TEST_F(CommandsTest, ToolBarAndTagBarFollowTheTable)
         SCOPED_TRACE(row.name);
         QWidget* w = find<QWidget>(f, row.name);
         ASSERT_NE(w, nullptr);
-        EXPECT_GT(w->x(), x);  // left to right in row order
+        EXPECT_GT(w->x(), x); // left to right in row order
         x = w->x();
         if (row.kind == ToolKind::Separator) {
             EXPECT_EQ(w->width(), kToolSeparatorWidth);
@@ -511,18 +513,18 @@ TEST_F(CommandsTest, EditToolButtonsRunTheEditCommands)
     };
     setText(m, {"abc"});
     selectAll();
-    click("ToolButton10");  // "Wytnij"
+    click("ToolButton10"); // "Wytnij"
     EXPECT_EQ(text(m), "");
-    click("ToolButton12");  // "Wstaw" pastes
+    click("ToolButton12"); // "Wstaw" pastes
     EXPECT_EQ(text(m), "abc");
-    click("ToolButton8");  // "Cofnij"
+    click("ToolButton8"); // "Cofnij"
     EXPECT_EQ(text(m), "");
-    click("ToolButton9");  // "Ponów"
+    click("ToolButton9"); // "Ponów"
     EXPECT_EQ(text(m), "abc");
     selectAll();
-    click("ToolButton11");  // "Kopiuj"
+    click("ToolButton11"); // "Kopiuj"
     EXPECT_EQ(QApplication::clipboard()->text(), "abc");
-    click("ToolButton13");  // "Usuń"
+    click("ToolButton13"); // "Usuń"
     EXPECT_EQ(text(m), "");
 }
 

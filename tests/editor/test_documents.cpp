@@ -1,8 +1,8 @@
 // Decoding, reopening, writing, saving and closing documents, driven through
 // the main window's commands; files are checked byte for byte.
 #include "Charset.h"
-#include "Hex.h"
 #include "EditorFixture.h"
+#include "Hex.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,10 +17,10 @@
 #include <random>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 using Lines = std::vector<std::string>;
-
 
 Lines lines(TForm1& f) { return f.ActiveMemo()->Lines().ToVector(); }
 
@@ -42,10 +42,11 @@ void type(TForm1& f, const char* text) { f.ActiveMemo()->SetSelText(text); }
 
 const QString kQuestion = QStringLiteral("Dokument \"%1\" został zmodyfikowany.\rCzy chcesz go zapisać?");
 
-}  // namespace
+} // namespace
 
-class DocumentsTest : public EditorTest {
-protected:
+class DocumentsTest : public EditorTest
+{
+  protected:
     TForm1& open(const QString& name, const QByteArray& bytes)
     {
         TForm1& f = form ? *form : makeForm();
@@ -70,7 +71,10 @@ TEST_F(DocumentsTest, DecodingAfterALoad)
         const char* name;
         int working;
     } cases[] = {
-        {"<meta charset=utf-8>\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA", {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"}, "UTF-8", 0},
+        {"<meta charset=utf-8>\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA",
+         {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"},
+         "UTF-8",
+         0},
         {"charset=iso-8859-2\r\n\xB1\xB6\xBC\r\n", {"charset=iso-8859-2", "\xB9\x9C\x9F"}, "ISO-8859-2", 1},
         {"plain\n\xA1\n", {"plain", "\xA5"}, "Nieznany", 2},
         // Today's declaration forms.
@@ -84,7 +88,13 @@ TEST_F(DocumentsTest, DecodingAfterALoad)
         {"", {}, "Nieznany", 2},
         // A byte-order mark read as text: dropped on the UTF-8 road, kept as bytes on the others.
         {"\xEF\xBB\xBF<meta charset=utf-8>\r\n", {"<meta charset=utf-8>"}, "UTF-8", 0},
-        {"\xEF\xBB\xBF" "charset=windows-1250\r\n\xB1", {"\xEF\xBB\xBF" "charset=windows-1250", "\xB9"}, "CP-1250", 2},
+        {"\xEF\xBB\xBF"
+         "charset=windows-1250\r\n\xB1",
+         {"\xEF\xBB\xBF"
+          "charset=windows-1250",
+          "\xB9"},
+         "CP-1250",
+         2},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -199,7 +209,7 @@ TEST_F(DocumentsTest, ReopeningAModifiedDocumentAsksFirst)
     f.Run(&TForm1::SubmnuWinClick);
     EXPECT_EQ(lines(f), (Lines{"charset=utf-8", "\xC4\x85"}));
     EXPECT_EQ(f.ComboBox1->currentIndex(), 2);
-    EXPECT_TRUE(f.ActiveMemo()->Modified());  // the mark stays as it was
+    EXPECT_TRUE(f.ActiveMemo()->Modified()); // the mark stays as it was
     EXPECT_TRUE(f.SubmnuWin->isChecked());
 }
 
@@ -215,7 +225,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         {{"\x9A\x8A\x9E\x8E\x9D\x8D\xBE\xBC"}, 1, "B9 A9 BE AE BB AB B5 A5 0D 0A"}, // š Š ž Ž ť Ť ľ Ľ
         {{"\xB9"}, 2, "B9 0D 0A"},
         {{"\xB1"}, 2, "B9 0D 0A"},
-        {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"},  // none: the control's own write, CR LF
+        {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"}, // none: the control's own write, CR LF
         {{}, 0, ""},
         {{}, -1, ""},
         {{""}, 1, "0D 0A"},
@@ -229,7 +239,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         const QString path = dir.filePath(QStringLiteral("w%1.htm").arg(n++));
         dialogs.file([path](const ui::FileDialogRequest& r) {
             EXPECT_TRUE(r.save);
-            EXPECT_TRUE(r.confirmOverwrite);  // an existing file is replaced only after asking
+            EXPECT_TRUE(r.confirmOverwrite); // an existing file is replaced only after asking
             return std::optional<QString>(path);
         });
         f.Run(&TForm1::mnuZapisJakoClick);
@@ -237,7 +247,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         EXPECT_EQ(f.ActiveTab()->Caption(), QFileInfo(path).fileName());
         EXPECT_EQ(f.Bar->PanelText(3), path);
         EXPECT_EQ(f.ActiveMemo()->Hint(), path);
-        EXPECT_EQ(f.ActiveTab()->Hint(), "");  // the encoding name is not changed
+        EXPECT_EQ(f.ActiveTab()->Hint(), ""); // the encoding name is not changed
         EXPECT_FALSE(f.ActiveMemo()->Modified());
     }
 }
@@ -340,7 +350,7 @@ TEST_F(DocumentsTest, CloseAllWritesEachDocumentInItsOwnEncoding)
     type(f, "x");
     f.PC->SetActivePage(f.PC->Pages(0));
     type(f, "y");
-    f.setWorkingEncoding(2);  // the working encoding is neither's
+    f.setWorkingEncoding(2); // the working encoding is neither's
     expectQuestion("u.htm", ui::Button::Yes);
     expectQuestion("i.htm", ui::Button::Yes);
     f.Run(&TForm1::mnuZamykaAllClick);
@@ -382,7 +392,8 @@ TEST_F(DocumentsTest, AFailedWriteLeavesTheOldFileAndTheDocumentModified)
     open("big.htm", "old\r\n");
     f.ActiveMemo()->Lines().Assign(Lines(2000, std::string(60, 'z')));
     type(f, "x");
-    struct rlimit before {};
+    struct rlimit before {
+    };
     getrlimit(RLIMIT_FSIZE, &before);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = before;
@@ -405,8 +416,8 @@ TEST_F(DocumentsTest, AFailedWriteLeavesTheOldFileAndTheDocumentModified)
     f.Run(&TForm1::mnuZapisClick);
     EXPECT_EQ(read(dir.filePath("perm.htm")), "xold\r\n");
     EXPECT_EQ(QFile::permissions(dir.filePath("perm.htm")),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser |
-                  QFileDevice::WriteUser);
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST_F(DocumentsTest, ReplacedCharactersAreReportedOnceAfterTheLoadAndTheReopen)

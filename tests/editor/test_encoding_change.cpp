@@ -490,7 +490,8 @@ TEST_F(EncodingChangeTest, TheBoxFollowsTheDocumentActiveWhenShownAndAtOk)
     // closed: the dialog opens on the style sheet with its box cleared.
     const Lines css = {"body { }", "p { }", "h1 { }", "h2 { }"};
     open(QStringLiteral("style.css"), crlf(css));
-    open(QStringLiteral("a.html"), crlf({"<html>", "<head>", "<title>t</title>", "<meta charset=iso-8859-2>"}));
+    open(QStringLiteral("a.html"),
+         crlf({"<html>", "<head>", "<title>t</title>", "<meta charset=iso-8859-2>"}));
     form->Run(&TForm1::mnuZamknijClick);
     TFPrzekoduj& d = show();
     EXPECT_FALSE(d.CheckZmiane_Charsetu->isChecked());

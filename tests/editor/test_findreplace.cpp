@@ -20,7 +20,8 @@
 using namespace synedit;
 using Lines = std::vector<std::string>;
 
-namespace {
+namespace
+{
 
 const QString kNotFound = QStringLiteral("Takiej frazy już nie znaleziono.");
 const QString kTextNotFound = QStringLiteral("Takiego tekstu już nie znaleziono.");
@@ -28,15 +29,18 @@ const QString kTextNotFound = QStringLiteral("Takiego tekstu już nie znaleziono
 QStringList items(const QComboBox* box)
 {
     QStringList l;
-    for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
+    for (int i = 0; i < box->count(); ++i)
+        l << box->itemText(i);
     return l;
 }
 
 QStringList history(std::initializer_list<const char*> filled)
 {
     QStringList l;
-    for (const char* s : filled) l << QString::fromUtf8(s);
-    while (l.size() < 10) l << QString();
+    for (const char* s : filled)
+        l << QString::fromUtf8(s);
+    while (l.size() < 10)
+        l << QString();
     return l;
 }
 
@@ -49,8 +53,9 @@ void press(QComboBox* box, int key, bool toEdit = false)
     QApplication::sendEvent(toEdit ? static_cast<QWidget*>(box->lineEdit()) : box, &e);
 }
 
-class FindReplaceTest : public EditorTest {
-protected:
+class FindReplaceTest : public EditorTest
+{
+  protected:
     void SetUp() override
     {
         EditorTest::SetUp();
@@ -113,10 +118,11 @@ TEST_F(FindReplaceTest, TheDialogsOpenWithTheWordAtTheCaretFullySelected)
         const char* line;
         int caretX;
         const char* word;
-    } cases[] = {{"alfa beta", 7, "beta"}, {"alfa  beta", 6, ""}, {"za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9", 3, "zażółć"}};
+    } cases[] = {
+        {"alfa beta", 7, "beta"}, {"alfa  beta", 6, ""}, {"za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9", 3, "zażółć"}};
     for (const Case& c : cases) {
         TSynMemo* m = document({c.line}, c.caretX);
-        m->setSelection(0, 0, 0, c.caretX - 1);  // gone once the dialog opens
+        m->setSelection(0, 0, 0, c.caretX - 1); // gone once the dialog opens
         dialogs.modal([&](QDialog*) {
             EXPECT_EQ(form2.FindText->currentText(), QString::fromUtf8(c.word)) << c.line;
             EXPECT_EQ(form2.FindText->lineEdit()->selectedText(), QString::fromUtf8(c.word)) << c.line;
@@ -197,7 +203,7 @@ TEST_F(FindReplaceTest, AFindInTheWholeTextSelectsTheFirstMatchAndRepeatsGoOnFro
     message(kNotFound);
     form->mnuFindNextClick(nullptr);
     EXPECT_EQ(form->ActiveMemo()->CaretY(), 3);
-    EXPECT_EQ(form->SearchText(), "alfa");  // kept, so a repeat tries again
+    EXPECT_EQ(form->SearchText(), "alfa"); // kept, so a repeat tries again
 }
 
 TEST_F(FindReplaceTest, ARepeatSearchesTheDocumentThatIsActiveNow)
@@ -217,12 +223,12 @@ TEST_F(FindReplaceTest, ASelectionIsGoneForTheDialogButLimitsALaterRepeat)
     m->setSelection(0, 5, 0, 11);
     findDialog(QStringLiteral("alfa"), [](TForm2& f) { choose(f.Scope, 1); });
     form->mnuFindClick(nullptr);
-    EXPECT_EQ(m->CaretX(), 17);  // the one after the caret, outside the old selection
+    EXPECT_EQ(m->CaretX(), 17); // the one after the caret, outside the old selection
 
-    m->setSelection(0, 4, 0, 11);  // " [alfa]": the repeat stays inside it
+    m->setSelection(0, 4, 0, 11); // " [alfa]": the repeat stays inside it
     form->mnuFindNextClick(nullptr);
     EXPECT_EQ(m->CaretX(), 11);
-    m->setSelection(0, 11, 0, 12);  // "]"
+    m->setSelection(0, 11, 0, 12); // "]"
     message(kNotFound);
     form->mnuFindNextClick(nullptr);
 }
@@ -297,7 +303,7 @@ TEST_F(FindReplaceTest, WithNoDocumentOpenNothingHappens)
 {
     for (TNotifyEvent command : {&TForm1::mnuFindClick, &TForm1::mnuFindNextClick, &TForm1::mnuReplaceClick,
                                  &TForm1::mnuZamianaNextClick})
-        (form.get()->*command)(nullptr);  // the scripted service fails on any dialog
+        (form.get()->*command)(nullptr); // the scripted service fails on any dialog
 }
 
 TEST_F(FindReplaceTest, CancelAndClosingChangeNothing)
@@ -306,7 +312,10 @@ TEST_F(FindReplaceTest, CancelAndClosingChangeNothing)
     for (int answer : {int(vcl::mrCancel), 0}) {
         dialogs.modal([&](QDialog*) {
             form2.FindText->setEditText(QStringLiteral("beta"));
-            if (answer) form2.Button2->click(); else form2.close();
+            if (answer)
+                form2.Button2->click();
+            else
+                form2.close();
             EXPECT_EQ(form2.result(), int(vcl::mrCancel));
             return form2.result();
         });
@@ -330,7 +339,8 @@ TEST_F(FindReplaceTest, TheFindHistoryKeepsTenTextsNewestFirstIgnoringCase)
     EXPECT_EQ(items(form2.FindText), history({"beta", "alfa"}));
     search("ALFA");
     EXPECT_EQ(items(form2.FindText), history({"beta", "alfa"}));
-    for (const char* t : {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9"}) search(t);
+    for (const char* t : {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9"})
+        search(t);
     EXPECT_EQ(items(form2.FindText), history({"t9", "t8", "t7", "t6", "t5", "t4", "t3", "t2", "t1", "beta"}));
 }
 
@@ -347,7 +357,7 @@ TEST_F(FindReplaceTest, TheReplaceDialogRemembersBothTextsAndKeepsTheReplacement
         return int(vcl::mrCancel);
     });
     form->mnuReplaceClick(nullptr);
-    EXPECT_EQ(items(form2.FindText), QStringList());  // each dialog has its own history
+    EXPECT_EQ(items(form2.FindText), QStringList()); // each dialog has its own history
 }
 
 TEST_F(FindReplaceTest, EnterAndEscActOnlyInTheTextBoxes)
@@ -361,7 +371,7 @@ TEST_F(FindReplaceTest, EnterAndEscActOnlyInTheTextBoxes)
         press(form2.FindText, Qt::Key_Escape, toEdit);
         EXPECT_EQ(form2.result(), int(vcl::mrCancel));
     }
-    EXPECT_EQ(items(form2.FindText), history({"beta", "alfa"}));  // each Enter remembered once
+    EXPECT_EQ(items(form2.FindText), history({"beta", "alfa"})); // each Enter remembered once
 
     for (QComboBox* box : {form3.FindText, form3.ReplaceText}) {
         form3.setResult(0);
@@ -383,7 +393,8 @@ TEST_F(FindReplaceTest, EnterAndEscActOnlyInTheTextBoxes)
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(form3.CaseSensitive, &esc);
     EXPECT_EQ(form3.result(), 0);
-    for (QPushButton* b : form3.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault() || b->autoDefault());
+    for (QPushButton* b : form3.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault() || b->autoDefault());
 }
 
 TEST_F(FindReplaceTest, TheDialogsAreLaidOutAsTheirForms)
@@ -401,8 +412,9 @@ TEST_F(FindReplaceTest, TheDialogsAreLaidOutAsTheirForms)
     EXPECT_TRUE(form3.Prompt->isHidden());
     EXPECT_EQ(form2.font().pixelSize(), 13);
     EXPECT_EQ(form3.ReplaceText->font().pixelSize(), 11);
-    for (QGroupBox* g : {form2.Scope, form2.Direction, form2.Origin, form3.Scope, form3.Direction, form3.Origin})
+    for (QGroupBox* g :
+         {form2.Scope, form2.Direction, form2.Origin, form3.Scope, form3.Direction, form3.Origin})
         EXPECT_EQ(searchdlg::ItemIndex(g), 0) << g->objectName().toStdString();
 }
 
-}  // namespace
+} // namespace

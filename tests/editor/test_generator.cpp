@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 const std::string kTable =
     "<table border=2 bgcolor=#FFFFFF cellpadding=3 cellspacing=2 align=\"left\" width=\"120\" >\r\n"
@@ -53,8 +54,9 @@ void key(QWidget* w, int k)
     QApplication::sendEvent(w, &press);
 }
 
-class GeneratorTest : public EditorTest {
-protected:
+class GeneratorTest : public EditorTest
+{
+  protected:
     synedit::TSynMemo* newDocument(const std::vector<std::string>& lines = {""})
     {
         TForm1& f = makeForm();
@@ -68,7 +70,7 @@ protected:
     void runTable() { form->Run(&TForm1::mnuGenTableClick); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GeneratorTest, TheFormHasTheTextsListsAndPlacesOfItsControls)
 {
@@ -91,12 +93,26 @@ TEST_F(GeneratorTest, TheFormHasTheTextsListsAndPlacesOfItsControls)
     const std::vector<Box> boxes = {
         {g.ComboBoxEx1, g.Label1, "Wierszy:", {64, 8, 49, 21}, "3", {"1", "2", "3", "4", "5", "6"}},
         {g.ComboBoxEx2, g.Label2, "Kolumn:", {176, 8, 49, 21}, "4", {"1", "2", "3", "4", "5", "6", "7"}},
-        {g.Combo1, g.Label3, "Kolor tła", {296, 8, 89, 21}, "White",
+        {g.Combo1,
+         g.Label3,
+         "Kolor tła",
+         {296, 8, 89, 21},
+         "White",
          {"White", "Black", "Red", "Blue", "Green", "Yellow", "Orange", "Purple"}},
         {g.Combo3, g.Label5, "Wyrównanie:", {480, 8, 89, 21}, "left", {"left", "center", "right"}},
         {g.Combo2, g.Label4, "Szer.Ramki:", {520, 48, 46, 21}, "2", {"0", "1", "2", "3", "4", "5"}},
-        {g.Combo4, g.Label7, "Odstępy wewnątrz komórek:", {184, 86, 49, 21}, "3", {"0", "1", "2", "3", "4", "5"}},
-        {g.Combo5, g.Label8, "Odstępy między komórkami:", {480, 80, 41, 21}, "2", {"0", "1", "2", "3", "4", "5"}},
+        {g.Combo4,
+         g.Label7,
+         "Odstępy wewnątrz komórek:",
+         {184, 86, 49, 21},
+         "3",
+         {"0", "1", "2", "3", "4", "5"}},
+        {g.Combo5,
+         g.Label8,
+         "Odstępy między komórkami:",
+         {480, 80, 41, 21},
+         "2",
+         {"0", "1", "2", "3", "4", "5"}},
     };
     for (const Box& b : boxes) {
         QStringList items;
@@ -134,17 +150,17 @@ TEST_F(GeneratorTest, OkWithTheInitialSettingsInsertsTheTableAndABlankAtTheCaret
     QPointer<QDialog> seen;
     dialogs.modal([&](QDialog* d) {
         seen = d;
-        EXPECT_EQ(d->parent(), form.get());  // owned by the main window
+        EXPECT_EQ(d->parent(), form.get()); // owned by the main window
         EXPECT_EQ(FGenerator, d);
         return pressOk(d);
     });
     runTable();
     EXPECT_EQ(text(m), "a" + kTable + " b");
-    EXPECT_EQ(m->SelStart(), 1 + static_cast<int>(kTable.size()));  // before the blank
+    EXPECT_EQ(m->SelStart(), 1 + static_cast<int>(kTable.size())); // before the blank
     EXPECT_EQ(m->SelLength(), 0);
     EXPECT_TRUE(m->Modified());
     EXPECT_EQ(form->Bar->PanelText(1), "   Zmieniony  ");
-    EXPECT_TRUE(seen.isNull());  // freed once closed
+    EXPECT_TRUE(seen.isNull()); // freed once closed
     EXPECT_EQ(FGenerator, nullptr);
 }
 
@@ -216,16 +232,17 @@ TEST_F(GeneratorTest, ABadCountIsReportedTheDialogStaysAndCancelInsertsNothing)
             auto* g = generator(d);
             g->ComboBoxEx1->setEditText(c.rows);
             g->ComboBoxEx2->setEditText(c.columns);
-            EXPECT_EQ(pressOk(d), 0) << c.rows;  // still open
+            EXPECT_EQ(pressOk(d), 0) << c.rows; // still open
             EXPECT_EQ(g->ComboBoxEx1->currentText(), c.rows);
             // The next OK starts again from the settings as they stand.
             g->ComboBoxEx1->setEditText("0");
             g->ComboBoxEx2->setEditText("1");
             g->Edit2->setText("");
             pressOk(d);
-            EXPECT_EQ(g->Memo1Text(),
-                      "<table border=2 bgcolor=#FFFFFF cellpadding=3 cellspacing=2 align=\"left\" width=\"120\" "
-                      ">\r\n\r\n</table>\r\n");
+            EXPECT_EQ(
+                g->Memo1Text(),
+                "<table border=2 bgcolor=#FFFFFF cellpadding=3 cellspacing=2 align=\"left\" width=\"120\" "
+                ">\r\n\r\n</table>\r\n");
             d->setResult(0);
             g->Button2->click();
             return d->result();
@@ -273,9 +290,14 @@ TEST_F(GeneratorTest, TheArrowsStepTheWidthWithinZeroTo3100)
         const char* shown;
     };
     const std::vector<Case> cases = {
-        {"120", +1, "121"}, {"120", -1, "119"}, {"3100", +1, "3100"}, {"0", -1, "0"},
+        {"120", +1, "121"},
+        {"120", -1, "119"},
+        {"3100", +1, "3100"},
+        {"0", -1, "0"},
         // Out of range or not a number: the arrows step from the last position.
-        {"9999", -1, "119"}, {"-7", +1, "121"}, {"abc", +1, "121"},
+        {"9999", -1, "119"},
+        {"-7", +1, "121"},
+        {"abc", +1, "121"},
     };
     for (const Case& c : cases) {
         g.UpDown1->SetPosition(120);
@@ -294,7 +316,7 @@ TEST_F(GeneratorTest, TheArrowsStepTheWidthWithinZeroTo3100)
 TEST_F(GeneratorTest, WithNoDocumentOrFromTheMenuRow)
 {
     makeForm();
-    runTable();  // no modal step expected: the scripted service fails on any
+    runTable(); // no modal step expected: the scripted service fails on any
     EXPECT_TRUE(dialogs.boxes.empty());
 
     form->mnuNowy1Click(nullptr);

@@ -10,7 +10,8 @@ using namespace win;
 TEST(CodePage, EveryByteRoundTrips)
 {
     std::string all;
-    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
     std::size_t replaced = 0;
     EXPECT_EQ(WideToAnsi(AnsiToWide(all), &replaced), all);
     EXPECT_EQ(replaced, 0u);
@@ -30,13 +31,13 @@ TEST(CodePage, BestFitDefaultAndDroppedMark)
         std::string out;
         std::size_t replaced;
     } cases[] = {
-        {u"ñ", "n", 1},                // base letter of the decomposition
-        {u"Ǻ", "A", 1},                // two levels of decomposition
+        {u"ñ", "n", 1}, // base letter of the decomposition
+        {u"Ǻ", "A", 1}, // two levels of decomposition
         {u"€", "\x80", 0},
-        {u"ж", "?", 1},                // no fit at all
-        {u"\U0001F600", "?", 1},        // a pair is one character
-        {std::u16string(1, 0xD800), "?", 1},  // a lone surrogate
-        {u"\uFEFFa", "a", 0},          // a byte-order mark is dropped, not counted
+        {u"ж", "?", 1},                      // no fit at all
+        {u"\U0001F600", "?", 1},             // a pair is one character
+        {std::u16string(1, 0xD800), "?", 1}, // a lone surrogate
+        {u"\uFEFFa", "a", 0},                // a byte-order mark is dropped, not counted
         {u"Łódź", "\xA3\xF3\x64\x9F", 0},
     };
     for (const auto& c : cases) {
@@ -51,7 +52,8 @@ TEST(CodePage, BestFitDefaultAndDroppedMark)
 TEST(CodePage, BestFitFollowsTheCanonicalDecompositions)
 {
     std::array<bool, 0x10000> exact{};
-    for (int b = 0; b < 256; ++b) exact[cp1250ToUnicode(static_cast<unsigned char>(b))] = true;
+    for (int b = 0; b < 256; ++b)
+        exact[cp1250ToUnicode(static_cast<unsigned char>(b))] = true;
     int checked = 0;
     for (int u = 0x80; u < 0x10000; ++u) {
         if (exact[u] || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) continue;

@@ -1,9 +1,9 @@
 #include "ScriptedDialogs.h"
-#include "platform/ui/Fonts.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/ui/Fonts.h"
 #include "platform/win/Utf8.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The safe file writer both programs save through: the old file survives every
 // failure byte for byte, and a save keeps the file's identity.
 #include "platform/io/SafeWrite.h"
-#include "platform/synedit/SynMemo.h"
 #include "platform/rtl/Errors.h"
+#include "platform/synedit/SynMemo.h"
 
 #include "SaveFaults.h"
 

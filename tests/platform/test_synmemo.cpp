@@ -1,7 +1,7 @@
-#include "platform/synedit/SynHighlighterHTML.h"
 #include "Hex.h"
-#include "platform/synedit/SynMemo.h"
 #include "platform/rtl/Errors.h"
+#include "platform/synedit/SynHighlighterHTML.h"
+#include "platform/synedit/SynMemo.h"
 #include "platform/win/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,6 @@ using Lines = std::vector<std::string>;
 
 namespace
 {
-
 
 class SynMemoTest : public ::testing::Test
 {
@@ -329,7 +328,14 @@ TEST_F(SynMemoTest, TextPastTheLineEndGoesInAtTheCaretAfterTheFillingBlanks)
         Lines after;
         int caretX, caretY;
     } cases[] = {
-        {"two columns past a middle line", {"ab", "cd", "ef"}, 5, 2, "<b></b>", {"ab", "cd  <b></b>", "ef"}, 12, 2},
+        {"two columns past a middle line",
+         {"ab", "cd", "ef"},
+         5,
+         2,
+         "<b></b>",
+         {"ab", "cd  <b></b>", "ef"},
+         12,
+         2},
         {"one column past the first line", {"ab", "cd", "ef"}, 4, 1, "x", {"ab x", "cd", "ef"}, 5, 1},
         {"past an empty line", {"ab", "", "ef"}, 3, 2, "x\r\ny", {"ab", "  x", "y", "ef"}, 2, 3},
         {"a text over two lines", {"ab", "cd", "ef"}, 6, 2, "1\r\n2", {"ab", "cd   1", "2", "ef"}, 2, 3},
@@ -589,7 +595,10 @@ namespace
 TEST(SynMemoAccessible, TextCaretAndSelectionInCharacters)
 {
     TSynMemo memo;
-    memo.Lines().Assign({"\xB3\xF3" "d\x9F", "\x84" "ab\x94"});  // łódź / „ab”
+    memo.Lines().Assign({"\xB3\xF3"
+                         "d\x9F",
+                         "\x84"
+                         "ab\x94"}); // łódź / „ab”
     TSynHTMLSyn html;
     memo.SetHighlighter(&html);
     EXPECT_EQ(memo.SendScintilla(SB::SCI_GETMODEVENTMASK), SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE);
@@ -612,7 +621,9 @@ TEST(SynMemoAccessible, TextCaretAndSelectionInCharacters)
     text->selection(0, &start, &end);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(end, 8);
-    EXPECT_EQ(memo.SelText(), "\xF3" "d\x9F\r\n\x84" "ab");
+    EXPECT_EQ(memo.SelText(), "\xF3"
+                              "d\x9F\r\n\x84"
+                              "ab");
     EXPECT_EQ(text->selectionCount(), 1);
 }
 

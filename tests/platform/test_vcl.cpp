@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
-#include "platform/vcl/Application.h"
 #include "platform/rtl/Errors.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,15 @@ TEST(StrToInt, AcceptsBlanksAndSign)
     struct Case {
         const char16_t* text;
         int value;
-    } ok[] = {{u"0", 0}, {u"800", 800}, {u"  -5", -5}, {u"+3", 3}, {u"2147483647", 2147483647},
-              {u"-2147483648", -2147483647 - 1}, {u"007", 7}};
-    for (const auto& c : ok) EXPECT_EQ(StrToInt(QString::fromUtf16(c.text)), c.value);
+    } ok[] = {{u"0", 0},
+              {u"800", 800},
+              {u"  -5", -5},
+              {u"+3", 3},
+              {u"2147483647", 2147483647},
+              {u"-2147483648", -2147483647 - 1},
+              {u"007", 7}};
+    for (const auto& c : ok)
+        EXPECT_EQ(StrToInt(QString::fromUtf16(c.text)), c.value);
 }
 
 TEST(StrToInt, RejectsWithTheMessage)
@@ -24,7 +30,8 @@ TEST(StrToInt, RejectsWithTheMessage)
             StrToInt(QString::fromUtf16(bad));
             ADD_FAILURE() << "accepted " << QString::fromUtf16(bad).toStdString();
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf16(bad)));
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf16(bad)));
         }
     }
 }

@@ -158,7 +158,11 @@ std::optional<std::u16string> referenceDecode(const std::string& s)
     std::u16string out;
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        int n = b < 0x80                 ? 1
+                : b >= 0xC2 && b <= 0xDF ? 2
+                : b >= 0xE0 && b <= 0xEF ? 3
+                : b >= 0xF0 && b <= 0xF4 ? 4
+                                         : 0;
         if (n == 0 || i + n > s.size()) return std::nullopt;
         char32_t c = n == 1 ? b : b & (0x7F >> n);
         for (int k = 1; k < n; ++k) {
@@ -186,11 +190,23 @@ std::optional<std::u16string> referenceDecode(const std::string& s)
 TEST(Utf8Conv, AgreesWithAPlainDecoderOnRandomText)
 {
     std::mt19937 rng(20240611);
-    const char* pieces[] = {"a",        "Zb ",          "\xC5\xBC", "\xC3\xB3",         "\xC4\x85",
-                            "\xC2\x80", "\xDF\xBF",     "\xE2\x82\xAC", "\xE0\xA0\x80", "\xED\x9F\xBF",
-                            "\xEF\xBF\xBF", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "0123456789abcdef", "\x7F"};
-    const char* faults[] = {"\x80", "\xBF", "\xC0", "\xC1", "\xE9", "\xF5", "\xFF", "\xED\xA0\x80", "\xE0\x80",
-                            "\xF0\x8F", "\xF4\x90"};
+    const char* pieces[] = {"a",
+                            "Zb ",
+                            "\xC5\xBC",
+                            "\xC3\xB3",
+                            "\xC4\x85",
+                            "\xC2\x80",
+                            "\xDF\xBF",
+                            "\xE2\x82\xAC",
+                            "\xE0\xA0\x80",
+                            "\xED\x9F\xBF",
+                            "\xEF\xBF\xBF",
+                            "\xF0\x9F\x98\x80",
+                            "\xF4\x8F\xBF\xBF",
+                            "0123456789abcdef",
+                            "\x7F"};
+    const char* faults[] = {"\x80", "\xBF",         "\xC0",     "\xC1",     "\xE9",    "\xF5",
+                            "\xFF", "\xED\xA0\x80", "\xE0\x80", "\xF0\x8F", "\xF4\x90"};
     const int sizes[] = {1, 7, 15, 16, 17, 31, 33, 120, 200, 2046, 2047, 2048, 2100, 5000};
     int failed = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -198,7 +214,9 @@ TEST(Utf8Conv, AgreesWithAPlainDecoderOnRandomText)
         std::string s;
         while (static_cast<int>(s.size()) < want) {
             const unsigned r = rng() % 100;
-            s += r < 55 ? pieces[r % 3 == 0 ? 13 : 0] : r < 85 ? pieces[2 + r % 3] : pieces[rng() % std::size(pieces)];
+            s += r < 55   ? pieces[r % 3 == 0 ? 13 : 0]
+                 : r < 85 ? pieces[2 + r % 3]
+                          : pieces[rng() % std::size(pieces)];
         }
         if (round % 3 == 0) { // damage it: a wrong byte, or a cut character
             for (int k = 1 + static_cast<int>(rng() % 2); k > 0; --k) {
@@ -242,7 +260,8 @@ TEST(Utf8Conv, ReusedBufferFormMatchesTheStringForm)
             const char16_t* text = block.data() + offset;
             const CStringA expected = UTF16ToUTF8(text);
             const std::size_t got = UTF16ToUTF8(text, buffer);
-            ASSERT_EQ(std::string(buffer.data(), got), std::string(expected.GetString())) << offset << " " << n;
+            ASSERT_EQ(std::string(buffer.data(), got), std::string(expected.GetString()))
+                << offset << " " << n;
         }
     }
     EXPECT_EQ(codeOf([&] { UTF16ToUTF8(nullptr, buffer); }), 0x80004003u);
@@ -254,7 +273,8 @@ TEST(Utf8Conv, ReusedBufferFormMatchesTheStringForm)
 TEST(Utf8Conv, CountsLongTextWithoutSurrogatesExactly)
 {
     std::mt19937 rng(3);
-    const char16_t units[] = {u'a', u'Z', u'\u0142', u'\u00F3', u'\u07FF', u'\u0800', u'\uFFFF', u'\uE000', u'\x7F', u'\x80'};
+    const char16_t units[] = {u'a',      u'Z',      u'\u0142', u'\u00F3', u'\u07FF',
+                              u'\u0800', u'\uFFFF', u'\uE000', u'\x7F',   u'\x80'};
     for (const bool pairs : {false, true}) {
         std::u16string text;
         for (int i = 0; i < 700000; ++i) {
