@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 inline double ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
@@ -19,3 +20,25 @@ inline void writeBenchFile(const QString& path, const std::string& bytes)
 
 // The number of runs from the first argument, 5 when none is given.
 inline int benchRuns(int argc, char** argv) { return argc > 1 ? std::max(1, std::atoi(argv[1])) : 5; }
+
+// `head`, then paragraphs of words drawn from `words` by a fixed sequence until
+// the text is about `size` bytes, then the closing tags: the same document on
+// every run.
+inline std::string paragraphHtml(std::string out, const std::vector<std::string>& words, std::size_t size)
+{
+    unsigned seed = 2024;
+    std::size_t lineStart = out.size();
+    out += "<p>";
+    while (out.size() < size - 64) {
+        seed = seed * 1103515245u + 12345u;
+        out += words[(seed >> 16) % words.size()];
+        if (out.size() - lineStart > 50 + (seed >> 8) % 50) {
+            out += "</p>\r\n<p>";
+            lineStart = out.size() - 3;
+        } else {
+            out += ' ';
+        }
+    }
+    out += "</p>\r\n</body>\r\n</html>\r\n";
+    return out;
+}

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -31,21 +32,7 @@ std::string undeclaredHtml(std::size_t size)
         "człowiek", "Łódź", "Kraków",    "książka", "język", "<b>",   "</b>",  "zażółć",
         "gęślą",    "jaźń", "character", "set",     "chars", "dom",   "praca"};
     std::string out = "<html>\r\n<head>\r\n<title>Tekst</title>\r\n</head>\r\n<body>\r\n";
-    unsigned seed = 2024;
-    std::size_t lineStart = out.size();
-    out += "<p>";
-    while (out.size() < size - 64) {
-        seed = seed * 1103515245u + 12345u;
-        out += words[(seed >> 16) % words.size()];
-        if (out.size() - lineStart > 50 + (seed >> 8) % 50) {
-            out += "</p>\r\n<p>";
-            lineStart = out.size() - 3;
-        } else {
-            out += ' ';
-        }
-    }
-    out += "</p>\r\n</body>\r\n</html>\r\n";
-    return out;
+    return paragraphHtml(std::move(out), words, size);
 }
 
 struct Stats {

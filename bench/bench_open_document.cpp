@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,21 +38,7 @@ std::string polishHtml(std::size_t size)
     std::string out =
         "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
         "<title>Tekst</title>\r\n</head>\r\n<body>\r\n";
-    unsigned seed = 2024;
-    std::size_t lineStart = out.size();
-    out += "<p>";
-    while (out.size() < size - 64) {
-        seed = seed * 1103515245u + 12345u;
-        out += words[(seed >> 16) % words.size()];
-        if (out.size() - lineStart > 50 + (seed >> 8) % 50) {
-            out += "</p>\r\n<p>";
-            lineStart = out.size() - 3;
-        } else {
-            out += ' ';
-        }
-    }
-    out += "</p>\r\n</body>\r\n</html>\r\n";
-    return out;
+    return paragraphHtml(std::move(out), words, size);
 }
 
 } // namespace

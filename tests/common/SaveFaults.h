@@ -22,6 +22,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The user the tests hand files to or write as: nobody.
+inline constexpr uid_t kNobody = 65534;
+
+// The file's status; zeroed when it cannot be read.
+inline struct stat statOf(const QString& path)
+{
+    struct stat st {
+    };
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
 // A tmpfs of `size` (mount's size= option) mounted on a new folder inside
 // `parent` for the life of the object. Mounting needs privileges; when it is
 // refused, mounted() is false and reason() says why.

@@ -12,16 +12,6 @@
 namespace
 {
 
-constexpr uid_t kNobody = 65534;
-
-struct stat statOf(const QString& path)
-{
-    struct stat st {
-    };
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st;
-}
-
 // 7,000 bytes of lines that look like a page.
 QByteArray page()
 {

@@ -19,8 +19,6 @@ namespace
 
 using io::WriteError;
 
-constexpr uid_t kNobody = 65534;
-
 class SafeWriteTest : public ::testing::Test
 {
   protected:

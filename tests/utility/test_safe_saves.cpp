@@ -20,16 +20,6 @@
 namespace
 {
 
-constexpr uid_t kNobody = 65534;
-
-struct stat statOf(const QString& path)
-{
-    struct stat st {
-    };
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st;
-}
-
 // A file of the utility's form of `bytes` bytes or a little more.
 QByteArray textFile(int bytes, char letter)
 {
