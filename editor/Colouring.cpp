@@ -42,7 +42,7 @@ template <class T> T* make(QObject* owner, const char* name)
 namespace colouring
 {
 
-Highlighters CreateHighlighters(QObject* owner)
+Highlighters createHighlighters(QObject* owner)
 {
     Highlighters h;
     auto* html = make<TSynHTMLSyn>(owner, "HTMLSyn");
@@ -181,7 +181,7 @@ Highlighters CreateHighlighters(QObject* owner)
     return h;
 }
 
-void ColourMemo(TSynMemo& memo, TSynCustomHighlighter* component)
+void colourMemo(TSynMemo& memo, TSynCustomHighlighter* component)
 {
     memo.SetHighlighter(component);
     memo.viewport()->repaint();

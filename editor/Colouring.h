@@ -24,8 +24,8 @@ struct Highlighters {
 };
 
 // Makes the eleven components, owned by `owner` and named as in the form.
-Highlighters CreateHighlighters(QObject* owner);
+Highlighters createHighlighters(QObject* owner);
 // The editor coloured by `component` and repainted.
-void ColourMemo(synedit::TSynMemo& memo, synedit::TSynCustomHighlighter* component);
+void colourMemo(synedit::TSynMemo& memo, synedit::TSynCustomHighlighter* component);
 
 } // namespace colouring

@@ -6,7 +6,7 @@
 namespace encodingcommands
 {
 
-void Convert(DocumentTab& doc, TCharsetKind kind, bool rewriteDeclaration)
+void convert(DocumentTab& doc, TCharsetKind kind, bool rewriteDeclaration)
 {
     if (rewriteDeclaration) {
         // The <meta> declaration is looked up afresh (edits since the last

@@ -9,6 +9,6 @@ namespace encodingcommands
 // with `rewriteDeclaration` its charset declaration first becomes the meta
 // line of that encoding (or a new meta line goes in). A failed write throws
 // and leaves the name as it was.
-void Convert(DocumentTab& doc, TCharsetKind kind, bool rewriteDeclaration);
+void convert(DocumentTab& doc, TCharsetKind kind, bool rewriteDeclaration);
 
 } // namespace encodingcommands

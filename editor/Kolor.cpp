@@ -159,7 +159,7 @@ void TFKolor::btnAnulujClick(QObject*) {}
 namespace kolor
 {
 
-std::optional<std::string> AskColourAttribute(QWidget* owner)
+std::optional<std::string> askColourAttribute(QWidget* owner)
 {
     const auto dialog = std::make_unique<TFKolor>(owner);
     FKolor = dialog.get();

@@ -98,5 +98,5 @@ namespace kolor
 {
 // A fresh colour generator owned by `owner`, run modally and freed when it
 // ends; the attribute text "color=..." after OK, nothing after Cancel.
-std::optional<std::string> AskColourAttribute(QWidget* owner);
+std::optional<std::string> askColourAttribute(QWidget* owner);
 } // namespace kolor

@@ -34,7 +34,7 @@ void OpenInBrowser(const QString& path)
     shell::ShellExecuteOpen(url.toString(QUrl::FullyEncoded));
 }
 
-void ShowDocument(const QString& path)
+void showDocument(const QString& path)
 {
     if (IsHtmlFile(path)) {
         OpenInBrowser(path);
@@ -44,7 +44,7 @@ void ShowDocument(const QString& path)
                     vcl::mtCustom, {vcl::mbOK});
 }
 
-void ShowHelp(QWidget* owner)
+void showHelp(QWidget* owner)
 {
     std::unique_ptr<TFPomoc> window(new TFPomoc(owner));
     FPomoc = window.get();

@@ -18,9 +18,9 @@ bool IsHtmlFile(const QString& path);
 // A relative path counts from the current folder. The result is not examined.
 void OpenInBrowser(const QString& path);
 // "Zobacz": an HTML file goes to the browser; any other file gets a notice.
-void ShowDocument(const QString& path);
+void showDocument(const QString& path);
 // A fresh help window each time, owned by `owner`, run modally and freed
 // when it closes.
-void ShowHelp(QWidget* owner);
+void showHelp(QWidget* owner);
 
 } // namespace preview

@@ -67,7 +67,7 @@ void ApplyDialogFonts(QDialog* dialog, const QList<QComboBox*>& boxes)
         box->setFont(font);
 }
 
-void CentreOnMainForm(QDialog* dialog)
+void centreOnMainForm(QDialog* dialog)
 {
     QRect area;
     if (QWidget* main = vcl::Application().MainForm) {

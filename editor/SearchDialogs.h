@@ -29,7 +29,7 @@ void ApplyDialogFonts(QDialog* dialog, const QList<QComboBox*>& boxes);
 
 // Centres the dialog on the main window (on the screen when there is none)
 // and makes it that window's dialog.
-void CentreOnMainForm(QDialog* dialog);
+void centreOnMainForm(QDialog* dialog);
 
 // Base of both dialogs: no button is a default or cancel button, so Enter and
 // Esc act only where a text box handles them; closing the window gives

@@ -10,7 +10,7 @@
 namespace tablecommand
 {
 
-std::optional<std::string> AskTableText(QWidget* owner)
+std::optional<std::string> askTableText(QWidget* owner)
 {
     auto dialog = std::make_unique<TFGenerator>(owner);
     FGenerator = dialog.get();

@@ -9,6 +9,6 @@ namespace tablecommand
 
 // A fresh generator owned by `owner`, run modally and freed when it has
 // closed; the table text (CP-1250) after OK, nothing after Cancel.
-std::optional<std::string> AskTableText(QWidget* owner);
+std::optional<std::string> askTableText(QWidget* owner);
 
 } // namespace tablecommand

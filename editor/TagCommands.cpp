@@ -3,7 +3,7 @@
 namespace tags
 {
 
-void WrapSelection(synedit::TSynMemo& memo, const std::string& open, const std::string& close)
+void wrapSelection(synedit::TSynMemo& memo, const std::string& open, const std::string& close)
 {
     // Positions count every line break as two characters, as the selected
     // text does with its CR LF breaks, so p + length(open) lands on the old

@@ -160,7 +160,7 @@ TForm1::TForm1(const QString& programPath, QWidget* parent) : QMainWindow(parent
     column->addWidget(Panel2);
     setCentralWidget(central);
     // HTMLSyn and the other ten.
-    const colouring::Highlighters h = colouring::CreateHighlighters(this);
+    const colouring::Highlighters h = colouring::createHighlighters(this);
     std::tie(HTMLSyn, XMLSyn, CssSyn, JavaSyn, JScriptSyn, PHPSyn, PerlSyn, PythonSyn, PasSyn, CppSyn,
              SqlSyn) = std::tie(h.HTMLSyn, h.XMLSyn, h.CssSyn, h.JavaSyn, h.JScriptSyn, h.PHPSyn, h.PerlSyn,
                                 h.PythonSyn, h.PasSyn, h.CppSyn, h.SqlSyn);
@@ -525,21 +525,21 @@ void TForm1::openDroppedFiles(const QList<QUrl>& urls)
 void TForm1::mnuGenTableClick(QObject*)
 {
     if (!ActiveMemo()) return;
-    if (const auto text = tablecommand::AskTableText(this)) InsertTag(*text, " ");
+    if (const auto text = tablecommand::askTableText(this)) InsertTag(*text, " ");
 }
 
 void TForm1::mnuKolorClick(QObject*)
 {
     if (!ActiveMemo()) return;
-    if (const auto text = kolor::AskColourAttribute(this)) InsertTag(*text, " ");
+    if (const auto text = kolor::askColourAttribute(this)) InsertTag(*text, " ");
 }
 
 void TForm1::mnuZobaczClick(QObject*)
 {
-    if (synedit::TSynMemo* memo = ActiveMemo()) preview::ShowDocument(memo->Hint());
+    if (synedit::TSynMemo* memo = ActiveMemo()) preview::showDocument(memo->Hint());
 }
 
-void TForm1::mnuPomocClick(QObject*) { preview::ShowHelp(this); }
+void TForm1::mnuPomocClick(QObject*) { preview::showHelp(this); }
 
 // ---- Tag commands ------------------------------------------------------------
 
@@ -547,7 +547,7 @@ void TForm1::InsertTag(const std::string& Open, const std::string& Close)
 {
     synedit::TSynMemo* memo = ActiveMemo();
     if (!memo) return;
-    tags::WrapSelection(*memo, Open, Close);
+    tags::wrapSelection(*memo, Open, Close);
     // A tag button took the focus when clicked; hand it to the window itself.
     if (!memo->hasFocus()) setFocus();
 }
@@ -562,7 +562,7 @@ QUORVEL_TAG_COMMANDS(X)
 
 void TForm1::ColourActive(synedit::TSynCustomHighlighter* component)
 {
-    if (synedit::TSynMemo* memo = ActiveMemo()) colouring::ColourMemo(*memo, component);
+    if (synedit::TSynMemo* memo = ActiveMemo()) colouring::colourMemo(*memo, component);
 }
 
 void TForm1::mnuHtm2Click(QObject*) { ColourActive(HTMLSyn); }
@@ -773,7 +773,7 @@ void TForm1::ApplyEncodingChange(bool rewriteDeclaration)
     const auto kind = codec::KindFromWorkingEncoding(FWorkingEncoding);
     if (!kind || *kind == ckUnknown) return;
     try {
-        encodingcommands::Convert(*doc, *kind, rewriteDeclaration);
+        encodingcommands::convert(*doc, *kind, rewriteDeclaration);
     } catch (...) {
         // The document keeps its name; the window shows it as it is.
         showActiveDocument(false);

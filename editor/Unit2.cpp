@@ -55,7 +55,7 @@ void TForm2::FormShow(QObject*) { FindText->setFocus(); }
 
 void TForm2::showEvent(QShowEvent* e)
 {
-    searchdlg::CentreOnMainForm(this);
+    searchdlg::centreOnMainForm(this);
     FormShow(this);
     searchdlg::TSearchDialog::showEvent(e);
 }

@@ -78,7 +78,7 @@ void TForm3::FormShow(QObject*)
 
 void TForm3::showEvent(QShowEvent* e)
 {
-    searchdlg::CentreOnMainForm(this);
+    searchdlg::centreOnMainForm(this);
     FormShow(this);
     searchdlg::TSearchDialog::showEvent(e);
 }
