@@ -131,6 +131,15 @@ bool TSynEditSearch::WholeAt(std::string_view text, std::size_t at, std::size_t 
     return !wholeWord_ || (!IsWordBefore(text, at) && !IsWordAfter(text, end));
 }
 
+bool TSynEditSearch::MatchesAt(std::string_view text, std::size_t at, std::size_t to, std::size_t& end) const
+{
+    if (!firstByte_[static_cast<unsigned char>(text[at])]) return false;
+    const std::size_t e = MatchEnd(text, at);
+    if (e == std::string_view::npos || e > to || !WholeAt(text, at, e)) return false;
+    end = e;
+    return true;
+}
+
 std::size_t TSynEditSearch::FindFirst(std::string_view text, std::size_t from, std::size_t to,
                                       std::size_t& end) const
 {
@@ -146,15 +155,9 @@ std::size_t TSynEditSearch::FindFirst(std::string_view text, std::size_t from, s
         }
         return std::string_view::npos;
     }
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t last = to - minLength_;
     for (std::size_t at = from; at <= last; ++at) {
-        if (!firstByte_[p[at]]) continue;
-        const std::size_t e = MatchEnd(text, at);
-        if (e != std::string_view::npos && e <= to && WholeAt(text, at, e)) {
-            end = e;
-            return at;
-        }
+        if (MatchesAt(text, at, to, end)) return at;
     }
     return std::string_view::npos;
 }
@@ -164,14 +167,8 @@ std::size_t TSynEditSearch::FindLast(std::string_view text, std::size_t from, st
 {
     to = std::min(to, text.size());
     if (chars_.empty() || from > to || to - from < minLength_) return std::string_view::npos;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t at = std::min(to - minLength_, maxStart) + 1; at-- > from;) {
-        if (!firstByte_[p[at]]) continue;
-        const std::size_t e = MatchEnd(text, at);
-        if (e != std::string_view::npos && e <= to && WholeAt(text, at, e)) {
-            end = e;
-            return at;
-        }
+        if (MatchesAt(text, at, to, end)) return at;
     }
     return std::string_view::npos;
 }

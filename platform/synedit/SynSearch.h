@@ -66,6 +66,8 @@ class TSynEditSearch
         std::uint8_t count = 0;
     };
     bool WholeAt(std::string_view text, std::size_t at, std::size_t end) const;
+    // A whole match starting at `at` and ending by `to`; its end in `end`.
+    bool MatchesAt(std::string_view text, std::size_t at, std::size_t to, std::size_t& end) const;
     std::vector<Char> chars_;
     std::string exact_;                 // the pattern in UTF-8, for a case-sensitive search
     std::array<bool, 256> firstByte_{}; // the bytes a match can start with
