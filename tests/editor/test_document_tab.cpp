@@ -58,7 +58,8 @@ std::vector<std::string> pieceFiles()
                                       "a\n\xEF\xBB\xBF",
                                       "\xEF\xBB\xBF",
                                       "\xEF\xBB\xBF\r\n",
-                                      "\xEF\xBB\xBFa\r\nb",
+                                      "\xEF\xBB\xBF"
+                                      "a\r\nb",
                                       "z\xC5",
                                       "\xC5\r\n",
                                       "\xC5\r",
