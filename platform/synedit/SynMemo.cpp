@@ -5,6 +5,7 @@
 #include "platform/synedit/Cp1250Text.h"
 #include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
+#include "platform/win/AnsiWrite.h"
 #include "platform/win/CodePage.h"
 
 #include <Qsci/qscilexer.h>
@@ -1027,18 +1028,12 @@ void TSynEditStringList::AssignLoadedText(std::string documentUtf8, TLineBreak l
 
 void TSynEditStringList::SaveToFile(const QString& path) const
 {
-    const std::string_view brk = breakText(lineBreak_);
-    std::string bytes;
-    const long length = memo_.d->length();
-    if (length > 0) {
-        const auto* p =
-            reinterpret_cast<const char*>(memo_.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        appendUtf8AsCp1250(std::string_view(p, static_cast<std::size_t>(length)), bytes, brk);
-    }
-    if (Count() > 0) bytes.append(brk);
-    // The old file stays whole unless the new content is written and synced;
-    // a read-only file is refused.
-    if (!io::WriteFileSafely(path, bytes)) throw vcl::EFCreateError(path);
+    // Straight from the buffer, in chunks. The old file stays whole unless the
+    // new content is written and synced; a read-only file is refused.
+    io::SafeFile file(path);
+    win::WriteAnsiText(memo_.BufferText(), win::identityForms(), breakText(lineBreak_), Count() > 0,
+                       [&](std::string_view chunk) { file.write(chunk); });
+    if (!file.commit()) throw vcl::EFCreateError(path);
 }
 
 } // namespace synedit
