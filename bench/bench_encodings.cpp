@@ -1,6 +1,6 @@
 // One road of the editor's encodings over a whole file, for timing beside a
 // peer command on the same bytes (bench/run_encodings.sh):
-//   bench_encodings read-utf8 IN OUT      UTF-8 lines -> CP-1250 (the reading road), LF kept
+//   bench_encodings read-utf8 IN OUT      UTF-8 -> CP-1250 (the reading road), LF kept
 //   bench_encodings iso-to-cp1250 IN OUT  IsoToCp1250 on every line, LF kept
 //   bench_encodings write-utf8 IN OUT     the document as the editor control holds it (UTF-8,
 //                                         LF breaks, none after the last line) -> the UTF-8
@@ -27,6 +27,7 @@ namespace
 
 // Reads a file in chunks that end after a line feed (the last one may not),
 // as the peers read theirs; the buffer grows only for a line longer than it.
+// A chunk may be changed in place.
 template <class Chunk> bool forEachChunk(int fd, Chunk chunk)
 {
     std::string buffer(256 * 1024, '\0');
@@ -36,7 +37,7 @@ template <class Chunk> bool forEachChunk(int fd, Chunk chunk)
         if (n < 0) return false;
         have += static_cast<std::size_t>(n);
         if (n == 0) {
-            if (have) chunk(std::string_view(buffer.data(), have));
+            if (have) chunk(buffer.data(), have);
             return true;
         }
         const void* last = memrchr(buffer.data(), '\n', have);
@@ -46,7 +47,7 @@ template <class Chunk> bool forEachChunk(int fd, Chunk chunk)
         }
         const std::size_t whole =
             static_cast<std::size_t>(static_cast<const char*>(last) - buffer.data()) + 1;
-        chunk(std::string_view(buffer.data(), whole));
+        chunk(buffer.data(), whole);
         std::memmove(buffer.data(), buffer.data() + whole, have - whole);
         have -= whole;
     }
@@ -147,13 +148,15 @@ int main(int argc, char** argv)
     } else {
         Output out(fd);
         std::size_t replaced = 0;
-        ok = forEachChunk(in, [&](std::string_view text) {
+        ok = forEachChunk(in, [&](char* data, std::size_t size) {
+            const std::string_view text(data, size);
             if (mode == "read-utf8") {
-                forEachLine(text, [&](std::string_view line, bool withBreak) {
-                    char* o = Utf8ToAnsi(line, out.reserve(line.size() + 1), &replaced);
-                    if (withBreak) *o++ = '\n';
-                    out.commit(o);
-                });
+                // The whole chunk at once and in place, as the editor decodes
+                // a file: the line feeds pass as they are, and the result is
+                // never longer.
+                const char* end = Utf8ToAnsi(text, data, &replaced);
+                out.flush();
+                out.write(std::string_view(data, static_cast<std::size_t>(end - data)));
             } else {
                 forEachLine(text, [&](std::string_view line, bool withBreak) {
                     char* o = out.reserve(line.size() + 1);

@@ -605,6 +605,9 @@ char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
     char* o = out;
     bool afterHigh = false;
     std::size_t lost = 0;
+    // Whether the output lies apart from the input (else it is the input itself).
+    const auto outAt = reinterpret_cast<std::uintptr_t>(out), inAt = reinterpret_cast<std::uintptr_t>(p);
+    const bool apart = outAt + utf8.size() <= inAt || inAt + utf8.size() <= outAt;
     // Anything but ASCII and whole two-byte sequences for characters CP-1250
     // has goes this way, one sequence at a time. (Everything passes by value,
     // so that p and o stay in registers in the loops.)
@@ -636,15 +639,21 @@ char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced)
         if (end - p >= 8) {
             // Copy a whole word; keep as much of it as is ASCII.
             const std::uint64_t w = load8(p);
-            std::memcpy(o, &w, 8);
             const std::uint64_t mask = w & kHighBits;
             if (!mask) {
+                std::memcpy(o, &w, 8);
                 o += 8;
                 p += 8;
                 afterHigh = false;
                 continue;
             }
             const unsigned n = asciiPrefix(mask);
+            // In place, behind the input, only the bytes read may be written.
+            if (apart || o == reinterpret_cast<const char*>(p))
+                std::memcpy(o, &w, 8);
+            else
+                for (unsigned k = 0; k < n; ++k)
+                    o[k] = static_cast<char>(p[k]);
             o += n;
             p += n;
             if (n) afterHigh = false;

@@ -32,7 +32,8 @@ bool IsWellFormedUtf8(std::string_view utf8, bool* multibyte = nullptr);
 // ill-formed part among them) and of byte-order marks dropped.
 std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced = nullptr);
 // The same into a buffer with room for utf8.size() bytes; returns the end of
-// what was written.
+// what was written. `out` may be utf8.data(): the result, never longer,
+// then overwrites the input from its start.
 char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced = nullptr);
 
 // The reading road straight into the editor control's text, over a whole

@@ -86,6 +86,12 @@ void checkReadingRoad(std::string_view bytes)
     const char* end = Utf8ToAnsi(bytes, out.get(), &replacedToo);
     FUZZ_CHECK(std::string_view(out.get(), end - out.get()) == ansi);
     FUZZ_CHECK(replacedToo == replaced);
+    // And in place, over the input itself.
+    std::string same(bytes);
+    std::size_t replacedInPlace = 0;
+    end = Utf8ToAnsi(same, same.data(), &replacedInPlace);
+    FUZZ_CHECK(std::string_view(same.data(), end - same.data()) == ansi);
+    FUZZ_CHECK(replacedInPlace == replaced);
     // Valid UTF-8 of CP-1250 characters survives reading and writing unchanged.
     if (isCp1250Utf8(bytes)) {
         FUZZ_CHECK(replaced == 0);
