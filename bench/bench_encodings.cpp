@@ -120,7 +120,7 @@ int saveInProcess(const char* bufferFile, const char* cp1250File, int runs)
         std::string data;
         const int fd = ::open(path, O_RDONLY);
         if (fd < 0) return data;
-        forEachChunk(fd, [&](std::string_view text) { data += text; });
+        forEachChunk(fd, [&](const char* text, std::size_t size) { data.append(text, size); });
         ::close(fd);
         return data;
     };
@@ -205,9 +205,9 @@ int main(int argc, char** argv)
         Output out(fd);
         auto sink = [&](std::string_view chunk) { out.write(chunk); };
         bool any = false;
-        ok = forEachChunk(in, [&](std::string_view text) {
+        ok = forEachChunk(in, [&](const char* text, std::size_t size) {
             any = true;
-            codec::WriteDocumentText(text, false, ckUtf8, sink);
+            codec::WriteDocumentText(std::string_view(text, size), false, ckUtf8, sink);
         });
         if (any) codec::WriteDocumentText({}, true, ckUtf8, sink);
     } else {
