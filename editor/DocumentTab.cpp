@@ -94,7 +94,8 @@ codec::DecodedText DocumentTab::takeDecoded(RawFile raw, int workingEncoding)
 
 codec::EncodeStats DocumentTab::writeTo(const QString& path, std::optional<TCharsetKind> row) const
 {
-    if (row) return codec::WriteDocumentFile(path, memo_->Lines().ToVector(), *row);
+    // Straight from the control's buffer, in chunks: no line is copied out.
+    if (row) return codec::WriteDocumentTextFile(path, memo_->BufferText(), memo_->Lines().Count() > 0, *row);
     memo_->Lines().SaveToFile(path);
     return {};
 }

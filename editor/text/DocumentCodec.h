@@ -64,12 +64,26 @@ void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, con
 void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink,
                    EncodeStats* stats = nullptr);
 
+// The same file's bytes written straight from the document's text as the
+// editor control holds it (UTF-8 with each CP-1250 byte as its character,
+// lines ending in LF, no break after the last line): every character by the
+// kind's row, every LF as CR LF, and CR LF after the last line when the
+// document has lines (an empty text with lines is one empty line). Chunks of
+// at most `chunk` bytes (at least 32) go to `sink`; nothing of the document is
+// copied whole, and no line is made a string.
+inline constexpr std::size_t kWriteChunk = 256 * 1024;
+void WriteDocumentText(std::string_view text, bool hasLines, TCharsetKind kind, const ByteSink& sink,
+                       EncodeStats* stats = nullptr, std::size_t chunk = kWriteChunk);
+
 // Writes the document's file bytes to `path` in one step: they go to a
 // temporary file in the same folder, which replaces the target (keeping its
 // permissions) only when complete. A missing, read-only or unwritable target,
 // or a write that fails, raises vcl::EFCreateError("Cannot create file %s") and
 // leaves the old file as it was. Gives what the write could not keep.
 EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind);
+// The same from the document's text (as WriteDocumentText takes it).
+EncodeStats WriteDocumentTextFile(const QString& path, std::string_view text, bool hasLines,
+                                  TCharsetKind kind);
 
 // The warning after a UTF-8 decode that replaced characters; `firstLine` 0-based.
 QString ReplacedCharactersWarning(std::size_t replaced, int firstLine);

@@ -6,6 +6,7 @@
 #include "platform/synedit/DisplayBreaks.h"
 #include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
+#include "platform/win/AnsiWrite.h"
 #include "platform/win/CodePage.h"
 
 #include <Qsci/qscilexer.h>
@@ -1361,13 +1362,12 @@ void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLi
 
 void TSynEditStringList::SaveToFile(const QString& path) const
 {
-    const std::string_view brk = breakText(lineBreak_);
-    std::string bytes;
-    if (memo_.d->length() > 0) appendUtf8AsCp1250(memo_.BufferText(), bytes, brk);
-    if (Count() > 0) bytes.append(brk);
-    // The old file stays whole unless the new content is written and synced;
-    // a read-only file is refused.
-    if (!io::WriteFileSafely(path, bytes)) throw vcl::EFCreateError(path);
+    // Straight from the buffer, in chunks. The old file stays whole unless the
+    // new content is written and synced; a read-only file is refused.
+    io::SafeFile file(path);
+    win::WriteAnsiText(memo_.BufferText(), win::identityForms(), breakText(lineBreak_), Count() > 0,
+                       [&](std::string_view chunk) { file.write(chunk); });
+    if (!file.commit()) throw vcl::EFCreateError(path);
 }
 
 } // namespace synedit
