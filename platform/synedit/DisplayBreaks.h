@@ -13,7 +13,7 @@ namespace synedit
 {
 
 constexpr std::size_t kLongLine = 4000;
-constexpr std::size_t kRowBytes = 2000;
+constexpr std::size_t kRowBytes = 1000;
 constexpr char kDisplayBreak = '\r';
 
 // Whether a line of the document text (UTF-8, LF breaks) is longer than

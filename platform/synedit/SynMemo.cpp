@@ -809,6 +809,9 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
     // background, so that a jump to the end of a big document is not held up
     // by colouring everything before it.
     SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
+    // The rows shown are laid out once and kept while their text and colours
+    // stay: a key press lays out only the row it changed.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int pos, int type, const char*, int len, int, int, int, int, int, int) {
