@@ -183,6 +183,73 @@ DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding)
     return text;
 }
 
+namespace
+{
+
+// The byte maps of the two 8-bit roads as tables; any other index keeps the bytes.
+struct ByteRoads {
+    unsigned char iso[256], cp1250[256], same[256];
+    ByteRoads()
+    {
+        for (int b = 0; b < 256; ++b)
+            same[b] = static_cast<unsigned char>(b);
+        charset::IsoToCp1250(reinterpret_cast<const char*>(same), 256, reinterpret_cast<char*>(iso));
+        charset::IsoToCp1250Replace(reinterpret_cast<const char*>(same), 256,
+                                    reinterpret_cast<char*>(cp1250));
+    }
+};
+
+const unsigned char* byteRoad(int workingEncoding)
+{
+    static const ByteRoads roads;
+    return workingEncoding == ckIso88592 ? roads.iso
+           : workingEncoding == ckCp1250 ? roads.cp1250
+                                         : roads.same;
+}
+
+} // namespace
+
+DecodedDocument DecodeDocument(std::string bytes, int workingEncoding)
+{
+    DecodedDocument d;
+    d.anyLine = !bytes.empty();
+    d.hasLF = std::memchr(bytes.data(), '\n', bytes.size()) != nullptr;
+    // The break that ends the file starts no line.
+    std::size_t body = bytes.size();
+    if (body && bytes[body - 1] == '\n') {
+        --body;
+        if (body && bytes[body - 1] == '\r') --body;
+    } else if (body && bytes[body - 1] == '\r') {
+        --body;
+    }
+    d.hasCR = body < bytes.size() && bytes[body] == '\r';
+    std::size_t first = std::string::npos;
+    if (workingEncoding == ckUtf8) {
+        const DocTextRead read = Utf8ToDocText(bytes.data(), body);
+        bytes.resize(read.length);
+        d.hasCR = d.hasCR || read.hasCR;
+        d.replaced = read.replaced;
+        first = read.firstReplaced;
+        d.text = std::move(bytes);
+    } else {
+        const unsigned char* map = byteRoad(workingEncoding);
+        d.text.resize(Cp1250DocTextSize(bytes.data(), body, map));
+        bool cr = false;
+        Cp1250ToDocText(bytes.data(), body, map, d.text.data(), &cr);
+        d.hasCR = d.hasCR || cr;
+    }
+    if (first != std::string::npos)
+        d.firstReplacedLine = charset::CountLineFeeds(std::string_view(d.text).substr(0, first));
+    return d;
+}
+
+bool IsUndeclaredUtf8(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    bool multibyte = false;
+    return IsWellFormedUtf8(bytes, &multibyte) && multibyte;
+}
+
 bool IsUndeclaredUtf8(const std::vector<std::string>& raw)
 {
     bool any = false;

@@ -27,10 +27,29 @@ struct DecodedText {
 // the result comes from line i of the input.
 DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding);
 
+// A file's bytes decoded by the working encoding, as DecodeLines decodes its
+// lines (split at CR LF, CR and LF), straight into the text the editor
+// control holds: UTF-8 with one LF between lines and none after the last.
+struct DecodedDocument {
+    std::string text;
+    // Whether the file gave a line at all (only an empty one gives none): an
+    // empty text is then one empty line.
+    bool anyLine = false;
+    // Whether the file held a CR and whether it held an LF.
+    bool hasCR = false, hasLF = false;
+    // As in DecodedText.
+    std::size_t replaced = 0;
+    int firstReplacedLine = -1;
+};
+// The bytes are taken over: the UTF-8 road decodes them in place.
+DecodedDocument DecodeDocument(std::string bytes, int workingEncoding);
+
 // Whether a loaded file that declares no known encoding is UTF-8 after all:
 // well-formed, with at least one multi-byte sequence besides a byte-order mark
 // at its start. A Polish ISO-8859-2 or CP-1250 text practically never is.
 bool IsUndeclaredUtf8(const std::vector<std::string>& raw);
+// The same over the file's bytes.
+bool IsUndeclaredUtf8(std::string_view bytes);
 
 // The working encoding a decode after a load takes from the document's name:
 // "UTF-8" 0, "ISO-8859-2" 1, "CP-1250" and "Nieznany" 2; none for any other.

@@ -392,7 +392,9 @@ struct TSynMemo::Impl {
         sci(SB::SCI_CLEARALL);
         // Room for typing beyond the text itself: without it the first few
         // keys would make the control copy the whole text to a bigger buffer.
-        if (size > (1u << 20)) sci(SB::SCI_ALLOCATE, static_cast<unsigned long>(size + size / 8));
+        // A fixed amount of room: the control writes all of it at once, for the
+        // text and again for its styles, so more would only cost memory.
+        if (size > (1u << 20)) sci(SB::SCI_ALLOCATE, static_cast<unsigned long>(size + (256u << 10)));
         if (size > 0) q.SendScintilla(SB::SCI_APPENDTEXT, size, text);
         sci(SB::SCI_SETUNDOCOLLECTION, 1);
         sci(SB::SCI_EMPTYUNDOBUFFER);
@@ -1360,6 +1362,12 @@ void TSynEditStringList::LoadFromFile(const QString& path)
 void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLineBreak lineBreak)
 {
     Assign(lines);
+    lineBreak_ = lineBreak;
+}
+
+void TSynEditStringList::AssignLoadedText(std::string documentUtf8, TLineBreak lineBreak, bool anyLine)
+{
+    memo_.d->replaceAll(documentUtf8.data(), documentUtf8.size(), anyLine);
     lineBreak_ = lineBreak;
 }
 
