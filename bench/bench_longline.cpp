@@ -85,16 +85,25 @@ std::pair<double, double> press(QWidget* w, int key, Qt::KeyboardModifiers mods 
     return t.elapsed();
 }
 
-const char* const kSteps[] = {"open + first paint", "Ctrl+End",  "Ctrl+Home", "End",  "Ctrl+End, again",
-                              "typed letter",       "Backspace", "undo",      "close"};
+const char* const kSteps[] = {
+    "open + first paint", "Ctrl+End at once", "colouring caught up", "Ctrl+Home", "End",
+    "Ctrl+End",           "typed letter",     "Backspace",           "undo",      "close"};
 
-// The keys of one run; `w` is the editor control that has the focus.
-void keys(QWidget* w, Samples& out)
+// The keys of one run; `w` is the editor control that has the focus. The
+// first Ctrl+End comes at once; the others after the colouring, which goes
+// on in the background, has reached the end.
+void keys(QsciScintillaBase* w, Samples& out)
 {
-    out["Ctrl+End"].push_back(press(w, Qt::Key_End, Qt::ControlModifier));
+    out["Ctrl+End at once"].push_back(press(w, Qt::Key_End, Qt::ControlModifier));
+    Timer wait;
+    while (w->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) <
+               w->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) &&
+           wait.wall.elapsed() < 120000)
+        QCoreApplication::processEvents();
+    out["colouring caught up"].push_back(wait.elapsed());
     out["Ctrl+Home"].push_back(press(w, Qt::Key_Home, Qt::ControlModifier));
     out["End"].push_back(press(w, Qt::Key_End));
-    out["Ctrl+End, again"].push_back(press(w, Qt::Key_End, Qt::ControlModifier));
+    out["Ctrl+End"].push_back(press(w, Qt::Key_End, Qt::ControlModifier));
     out["typed letter"].push_back(press(w, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     out["Backspace"].push_back(press(w, Qt::Key_Backspace));
     out["undo"].push_back(press(w, Qt::Key_Z, Qt::ControlModifier));

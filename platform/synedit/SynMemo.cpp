@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -152,10 +154,16 @@ struct TSynMemo::Impl {
     // The document text without its breaks, made when first asked for.
     mutable std::string stripped;
     mutable long strippedLength = -1;
+    // The characters of the caret's line before the caret's row.
+    struct RowChars {
+        long row = -1, length = -1, chars = 0;
+    };
+    mutable RowChars rowChars;
 
     void breaksChanged()
     {
         map.valid = false;
+        rowChars = {};
         if (strippedLength >= 0) {
             stripped = std::string();
             strippedLength = -1;
@@ -261,6 +269,33 @@ struct TSynMemo::Impl {
         return lineIndex(row) + chars(lineStart(row), pos) - (mayHaveBreaks ? breaksBefore(pos) : 0);
     }
 
+    // The characters of [from, to), breaks among them, counted in place on
+    // either side of the gap: quicker than a first look at the control's
+    // index of characters per row, which counts the whole text.
+    long countChars(long from, long to) const
+    {
+        const long gap = std::clamp(sci(SB::SCI_GETGAPPOSITION), 0L, length());
+        long n = 0;
+        auto count = [&](long a, long b) {
+            if (b <= a) return;
+            const std::string_view v = range(a, b);
+            // Every byte but the continuation bytes (10xxxxxx), eight at a time.
+            std::size_t i = 0, continuations = 0;
+            constexpr std::uint64_t high = 0x8080808080808080ull;
+            for (; i + 8 <= v.size(); i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, v.data() + i, 8);
+                continuations += static_cast<std::size_t>(std::popcount(w & ~(w << 1) & high));
+            }
+            for (; i < v.size(); ++i)
+                continuations += (static_cast<unsigned char>(v[i]) & 0xC0) == 0x80;
+            n += static_cast<long>(v.size() - continuations);
+        };
+        count(from, std::min(to, gap));
+        count(std::max(from, gap), to);
+        return n;
+    }
+
     // The document text of [from, to): in place, or without its breaks in `buffer`.
     std::string_view docRange(long from, long to, std::string& buffer) const
     {
@@ -289,9 +324,29 @@ struct TSynMemo::Impl {
         s.anchorVs = sci(SB::SCI_GETSELECTIONNANCHORVIRTUALSPACE, main);
         s.selections = sci(SB::SCI_GETSELECTIONS);
         if (mayHaveBreaks) {
-            const long line = docLineOf(s.caret);
+            const long row = lineOf(s.caret), line = docLineOfRow(row), first = firstRowOf(line);
             s.y = static_cast<int>(line) + 1;
-            s.x = static_cast<int>(docChars(s.caret) - docChars(docLineStart(line)) + s.caretVs) + 1;
+            // In its line's first row the caret's column is counted in place;
+            // further on through the control's index of characters per row
+            // once it is made, else by a count of the bytes before it.
+            const long from = lineStart(first);
+            long before = chars(lineStart(row), s.caret);
+            if (row != first) {
+                if (charIndex) {
+                    before += docChars(lineStart(row)) - docChars(from);
+                } else {
+                    // The characters of the rows before the caret's, counted
+                    // once for each row and text.
+                    if (rowChars.row != row || rowChars.length != length()) {
+                        const long rowStart = lineStart(row);
+                        rowChars = {row, length(),
+                                    countChars(from, rowStart) -
+                                        (breaksBefore(rowStart) - breaksBefore(from))};
+                    }
+                    before += rowChars.chars;
+                }
+            }
+            s.x = static_cast<int>(before + s.caretVs) + 1;
         } else {
             const long line = lineOf(s.caret);
             s.y = static_cast<int>(line) + 1;
@@ -360,7 +415,8 @@ struct TSynMemo::Impl {
     };
 
     // The whole text at once, with a fresh undo history.
-    void replaceAll(const char* text, std::size_t size, bool emptyIsOneLine)
+    // `owned`, when given, holds the text and may be taken over.
+    void replaceAll(const char* text, std::size_t size, bool emptyIsOneLine, std::string* owned = nullptr)
     {
         // The document text holds no CR: any left in what comes in is a line break.
         std::string own;
@@ -399,6 +455,14 @@ struct TSynMemo::Impl {
         sci(SB::SCI_SETUNDOCOLLECTION, 1);
         sci(SB::SCI_EMPTYUNDOBUFFER);
         sci(SB::SCI_SETSAVEPOINT);
+        if (!rows.empty()) {
+            // The text without its breaks is what came in: kept for BufferText().
+            if (!own.empty())
+                stripped = std::move(own);
+            else if (owned)
+                stripped = std::move(*owned);
+            if (!stripped.empty()) strippedLength = length();
+        }
         forcedModified = op.wasModified();
         oneEmptyLine = emptyIsOneLine;
         editedLine = -1;
@@ -1367,7 +1431,7 @@ void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLi
 
 void TSynEditStringList::AssignLoadedText(std::string documentUtf8, TLineBreak lineBreak, bool anyLine)
 {
-    memo_.d->replaceAll(documentUtf8.data(), documentUtf8.size(), anyLine);
+    memo_.d->replaceAll(documentUtf8.data(), documentUtf8.size(), anyLine, &documentUtf8);
     lineBreak_ = lineBreak;
 }
 

@@ -97,7 +97,7 @@ class LongLinesTest : public ::testing::Test
         std::size_t rowStart = 0;
         for (std::size_t i = 0; i <= r.size(); ++i) {
             if (i < r.size() && r[i] != '\r' && r[i] != '\n') continue;
-            EXPECT_LE(i - rowStart, kRowBytes * 2) << "row at " << rowStart;
+            EXPECT_LE(i - rowStart, kLongLine) << "row at " << rowStart;
             if (rowStart < r.size()) {
                 EXPECT_NE(static_cast<unsigned char>(r[rowStart]) & 0xC0, 0x80);
             }
