@@ -6,9 +6,16 @@
 #include "platform/win/Utf8.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -25,8 +32,15 @@ constexpr int kLineBufferSize = 2048;
 // Caps on what ReadAllLines sets aside ahead of reading.
 constexpr long long kMaxBlockUnits = 1LL << 31;
 constexpr long long kMaxReservedLines = 1LL << 27;
-// The text is read and converted in pieces of this size.
-constexpr long long kChunkBytes = 1LL << 20;
+// The text is read in pieces of 1/256 of the file within these bounds, in
+// batches of one piece per thread; files from kThreadedBytes on are converted
+// on up to kMaxThreads threads at once.
+constexpr long long kMinPieceBytes = 64LL << 10;
+constexpr long long kMaxPieceBytes = 4LL << 20;
+constexpr long long kThreadedBytes = 4LL << 20;
+constexpr unsigned kMaxThreads = 8;
+// No thread gets less of a batch than this.
+constexpr std::size_t kMinShareBytes = 16 << 10;
 } // namespace
 
 // --- FileHandle ----------------------------------------------------------------
@@ -248,6 +262,44 @@ class UTF8TextFileReader::LineBlock
         return CString(QString(QStringPrivate(header_, text, units)));
     }
 
+    // Room for `units` units at the end, taken at once; where they begin.
+    char16_t* claim(qsizetype units)
+    {
+        char16_t* at = reserve(units);
+        next_ += units;
+        return at;
+    }
+
+    // Makes lines of the current block on several threads at once: each
+    // maker takes its references in batches of its own and gives back the
+    // unused ones when it goes; the block outlives its makers.
+    class Maker
+    {
+      public:
+        explicit Maker(LineBlock& block) : header_(block.header_) {}
+        ~Maker()
+        {
+            if (spareRefs_) header_->ref_.fetchAndSubOrdered(spareRefs_);
+        }
+        Maker(const Maker&) = delete;
+        Maker& operator=(const Maker&) = delete;
+        // The `units` units at `text`, in the block, become a line.
+        CString line(char16_t* text, qsizetype units)
+        {
+            text[units] = u'\0';
+            if (spareRefs_ == 0) {
+                header_->ref_.fetchAndAddRelaxed(kRefBatch);
+                spareRefs_ = kRefBatch;
+            }
+            --spareRefs_;
+            return CString(QString(QStringPrivate(header_, text, units)));
+        }
+
+      private:
+        Data* header_;
+        int spareRefs_ = 0;
+    };
+
   private:
     static constexpr int kRefBatch = 4096;
 
@@ -296,34 +348,205 @@ const char16_t* findLF(const char16_t* p, const char16_t* end)
     return p;
 }
 
+// The number of LF bytes among the n bytes at p.
+std::size_t countLF(const char* p, std::size_t n)
+{
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (n >= 16) {
+        // Each byte lane counts its LFs, for at most 255 rounds.
+        const std::size_t rounds = std::min<std::size_t>(n / 16, 255);
+        __m128i lanes = zero;
+        for (std::size_t i = 0; i < rounds; ++i, p += 16)
+            lanes =
+                _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+        n -= rounds * 16;
+    }
+#endif
+    for (; n > 0; --n)
+        count += *p++ == '\n';
+    return count;
+}
+
+// Has the system back the whole pages of [p, p + bytes) with memory now, as
+// first writes would, where it can. Fresh memory costs most at its first
+// touch, and pages touched on several threads at once come in that much
+// sooner.
+void populate(void* p, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto start = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kPage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 } // namespace
 
-void UTF8TextFileReader::AppendLines(const char* text, std::size_t bytes, LineBlock& block,
-                                     std::vector<CString>& lines)
+// Runs a job on several threads at once: run(n, job) calls job(i) for each i
+// below n, spread over the threads and the caller, and returns when all have
+// run. With one thread everything runs on the caller's.
+class UTF8TextFileReader::Workers
 {
-    if (bytes == 0) return;
-    // The lines together, LFs included, in the two calls: measured, then
-    // converted into exactly that room. Each LF then ends its line's text.
-    const bool asOne =
-        bytes < static_cast<std::size_t>(std::numeric_limits<int>::max()) && !std::memchr(text, '\0', bytes);
-    const int n = static_cast<int>(bytes);
-    const int count = asOne ? win::MultiByteToWideCharUtf8(text, n, nullptr, 0) : 0;
-    char16_t* out = count > 0 ? block.reserve(count + 1) : nullptr;
-    if (count == 0 || win::MultiByteToWideCharUtf8(text, n, out, count) == 0) {
-        // Something in these lines is refused: line by line, to name the first.
-        AppendEachLine(text, bytes, block, lines);
-        return;
+  public:
+    explicit Workers(int threads)
+    {
+        try {
+            for (int i = 1; i < threads; ++i)
+                threads_.emplace_back([this] { serve(); });
+        } catch (const std::system_error&) {
+            // Fewer threads only make it slower.
+        }
     }
-    const char16_t* const end = out + count;
-    for (const char16_t* p = out; p < end;) {
-        const char16_t* lf = findLF(p, end);
-        ++m_lineNumber;
-        if (lf == p)
-            lines.emplace_back(), block.skip(1);
-        else
-            lines.push_back(block.take(lf - p));
-        p = lf + 1;
+    ~Workers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
     }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    template <typename Job> void run(int tasks, const Job& job)
+    {
+        if (threads_.empty() || tasks <= 1) {
+            for (int i = 0; i < tasks; ++i)
+                job(i);
+            return;
+        }
+        const std::function<void(int)> call(std::cref(job));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &call;
+            tasks_ = tasks;
+            next_.store(0);
+            busy_ = threads_.size();
+            ++round_;
+        }
+        wake_.notify_all();
+        work();
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
+  private:
+    void serve()
+    {
+        unsigned long long seen = 0;
+        while (true) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+                if (stop_) return;
+                seen = round_;
+            }
+            work();
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+    void work()
+    {
+        for (int i; (i = next_.fetch_add(1)) < tasks_;) {
+            try {
+                (*job_)(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (!error_) error_ = std::current_exception();
+            }
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int tasks_ = 0;
+    std::atomic<int> next_{0};
+    std::size_t busy_ = 0;
+    unsigned long long round_ = 0;
+    bool stop_ = false;
+    std::exception_ptr error_;
+};
+
+void UTF8TextFileReader::AppendPieces(std::vector<Piece>& pieces, int count, LineBlock& block,
+                                      std::vector<CString>& lines, Workers& workers)
+{
+    // The first call for each piece: its units measured (and the text
+    // checked), and its lines counted.
+    workers.run(count, [&](int i) {
+        Piece& p = pieces[i];
+        p.units = 0;
+        p.open = p.bytes > 0 && p.text[p.bytes - 1] != '\n';
+        p.lineCount = countLF(p.text, p.bytes) + (p.open ? 1 : 0);
+        if (p.bytes > 0 && p.bytes < static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+            !std::memchr(p.text, '\0', p.bytes))
+            p.units = win::MultiByteToWideCharUtf8(p.text, static_cast<int>(p.bytes), nullptr, 0);
+    });
+    // Up to the first piece refused, each gets its room in the block (a zero
+    // unit more for a last line without LF) and its place in the list.
+    int good = 0;
+    qsizetype units = 0;
+    std::size_t newLines = 0;
+    for (; good < count && pieces[good].units > 0; ++good) {
+        pieces[good].linesAt = lines.size() + newLines;
+        units += pieces[good].units + (pieces[good].open ? 1 : 0);
+        newLines += pieces[good].lineCount;
+    }
+    if (good > 0) {
+        char16_t* out = block.claim(units);
+        for (int i = 0; i < good; ++i) {
+            pieces[i].out = out;
+            out += pieces[i].units + (pieces[i].open ? 1 : 0);
+        }
+        // The second call, into that room; the list's new entries are backed
+        // with memory meanwhile.
+        CString* const listed = lines.size() + newLines <= lines.capacity() ? lines.data() : nullptr;
+        workers.run(good, [&](int i) {
+            Piece& p = pieces[i];
+            if (listed) populate(listed + p.linesAt, p.lineCount * sizeof(CString));
+            p.converted =
+                win::MultiByteToWideCharUtf8(p.text, static_cast<int>(p.bytes), p.out, p.units) != 0;
+        });
+        for (int i = 0; i < good; ++i)
+            if (!pieces[i].converted) {
+                good = i;
+                break;
+            }
+        // Each LF ends its line's text.
+        const std::size_t first = lines.size();
+        lines.resize(good > 0 ? pieces[good - 1].linesAt + pieces[good - 1].lineCount : first);
+        workers.run(good, [&](int i) {
+            Piece& p = pieces[i];
+            LineBlock::Maker maker(block);
+            CString* entry = lines.data() + p.linesAt;
+            const char16_t* const end = p.out + p.units;
+            for (char16_t* q = p.out; q < end; ++entry) {
+                char16_t* lf = const_cast<char16_t*>(findLF(q, end));
+                if (lf != q) *entry = maker.line(q, lf - q);
+                q = lf + 1;
+            }
+        });
+        m_lineNumber += static_cast<int>(lines.size() - first);
+    }
+    // A piece refused is read line by line, to name the line at fault.
+    for (int i = good; i < count; ++i)
+        AppendEachLine(pieces[i].text, pieces[i].bytes, block, lines);
 }
 
 void UTF8TextFileReader::AppendEachLine(const char* text, std::size_t bytes, LineBlock& block,
@@ -365,10 +588,19 @@ bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
     LineBlock block(static_cast<qsizetype>(std::min<long long>(size + 1, kMaxBlockUnits)));
     lines.reserve(static_cast<std::size_t>(std::min<long long>(size / 16 + 1, kMaxReservedLines)));
     preferLargePages(lines.data(), lines.capacity() * sizeof(CString));
-    // The text is read in large pieces; each piece's whole lines are
-    // converted together, and a line begun at its end moves to the start of
-    // the next. A line longer than the buffer makes it grow.
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<long long>(size + 1, kChunkBytes)));
+    // The text is read in batches of one piece per thread (a large file is
+    // converted on several at once); each piece's whole lines are measured
+    // and converted together. A line begun at a batch's end moves to the
+    // start of the next; one longer than the buffer makes it grow.
+    const int threads =
+        size >= kThreadedBytes
+            ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads))
+            : 1;
+    const std::size_t pieceBytes =
+        static_cast<std::size_t>(std::clamp(size / 256, kMinPieceBytes, kMaxPieceBytes));
+    std::vector<char> buffer(std::min<std::size_t>(static_cast<std::size_t>(size) + 1, pieceBytes * threads));
+    std::vector<Piece> pieces(static_cast<std::size_t>(threads));
+    Workers workers(threads);
     std::size_t held = 0;
     for (bool more = !f->eof(); more;) {
         const std::size_t room = buffer.size() - held;
@@ -388,7 +620,21 @@ bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
                 continue;
             }
         }
-        AppendLines(buffer.data(), cut, block, lines);
+        // The batch's pieces end at line ends, one piece per thread.
+        int count = 0;
+        const char* const text = buffer.data();
+        const std::size_t share = std::max<std::size_t>(cut / threads + 1, kMinShareBytes);
+        for (std::size_t from = 0; from < cut; ++count) {
+            std::size_t to = cut;
+            if (count + 1 < threads && cut - from > share) {
+                const void* lf = std::memchr(text + from + share - 1, '\n', cut - (from + share - 1));
+                to = lf ? static_cast<const char*>(lf) - text + 1 : cut;
+            }
+            pieces[count].text = text + from;
+            pieces[count].bytes = to - from;
+            from = to;
+        }
+        AppendPieces(pieces, count, block, lines, workers);
         held = have - cut;
         if (held) std::memmove(buffer.data(), buffer.data() + cut, held);
     }

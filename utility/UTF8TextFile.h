@@ -55,6 +55,18 @@ class UTF8TextFileReader
 
   private:
     class LineBlock;
+    class Workers;
+    // Whole lines of the text, converted together.
+    struct Piece {
+        const char* text = nullptr;
+        std::size_t bytes = 0;
+        bool open = false;         // the last line has no LF
+        std::size_t lineCount = 0; // lines in the piece
+        int units = 0;             // UTF-16 units, LFs included; 0 when refused
+        char16_t* out = nullptr;   // where they go
+        std::size_t linesAt = 0;   // where the piece's lines go in the list
+        bool converted = false;
+    };
 
     void CheckBOM();
     // The next line's bytes without its LF (valid until the next read), or
@@ -63,11 +75,13 @@ class UTF8TextFileReader
     const char* NextLineBytes(std::size_t& length);
     // Raises COleException(code) naming the file and the current line.
     [[noreturn]] void ThrowForLine(mfc::HRESULT code) const;
-    // Appends the lines of `bytes` bytes of text, each but the last ended by
-    // an LF, converting them together; raises as ReadLine would for the first
+    // Appends the lines of `count` pieces in order, converting each piece's
+    // lines together on the workers; raises as ReadLine would for the first
     // line refused.
-    void AppendLines(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
-    // The same, one line at a time.
+    void AppendPieces(std::vector<Piece>& pieces, int count, LineBlock& block, std::vector<CString>& lines,
+                      Workers& workers);
+    // Appends the lines of `bytes` bytes of text (each but the last ended by
+    // an LF) one at a time.
     void AppendEachLine(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
 
     FileHandle m_file;

@@ -178,6 +178,71 @@ TEST_F(FileTest, ZeroAndEndOfTextBytesAreRefusedNamingTheLine)
     }
 }
 
+// A file large enough to be read in batches on several threads: its lines
+// come back whole and in order, also across the pieces' bounds and with a
+// line longer than a batch; a fault far into the file is named by its line,
+// with the lines before it read.
+TEST_F(FileTest, LargeFileReadOnThreadsKeepsOrderAndNamesTheLineAtFault)
+{
+    std::mt19937 rng(7);
+    const char* pieces[] = {"ab ", "\xC5\xBC\xC3\xB3\xC5\x82w ", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r."};
+    QByteArray bytes;
+    std::vector<QString> expected;
+    while (bytes.size() < (12 << 20)) {
+        const bool huge = expected.size() == 20000;
+        QByteArray text;
+        const int want = huge ? 3 << 20 : static_cast<int>(rng() % 300);
+        while (text.size() < want)
+            text += pieces[rng() % 8 < 6 ? rng() % 2 : rng() % std::size(pieces)];
+        bytes += text;
+        bytes += rng() % 4 == 0 ? "\r\n" : "\n";
+        expected.push_back(QString::fromUtf8(text));
+    }
+    writeBytes(path(), bytes);
+    {
+        UTF8TextFileReader reader(wpath().c_str());
+        std::vector<CString> lines;
+        ASSERT_TRUE(reader.ReadAllLines(lines));
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i].toQString(), expected[i]) << "line " << i;
+    }
+    // The line numbers at which a fault goes in, each at the start of its line.
+    const struct {
+        const char* name;
+        QByteArray fault;
+        uint32_t code;
+    } faults[] = {
+        {"zero", hex("00"), 0x8007000Du}, {"E9", hex("E9"), 0x80070459u}, {"1A", hex("1A"), 0x8007000Du}};
+    for (const std::size_t line : {std::size_t(1), expected.size() / 2, expected.size() - 1}) {
+        qsizetype at = 0;
+        for (std::size_t i = 1; i < line; ++i)
+            at = bytes.indexOf('\n', at) + 1;
+        for (const auto& f : faults) {
+            SCOPED_TRACE(testing::Message() << f.name << " at line " << line);
+            QByteArray faulty = bytes;
+            faulty.insert(at, f.fault);
+            // A later fault of another kind is never reached.
+            faulty.insert(faulty.size() - 2, hex("C0 80"));
+            writeBytes(path("faulty.txt"), faulty);
+            UTF8TextFileReader reader(wpath("faulty.txt").c_str());
+            std::vector<CString> lines;
+            try {
+                reader.ReadAllLines(lines);
+                ADD_FAILURE() << "read a faulty file";
+            } catch (const mfc::COleException& e) {
+                EXPECT_EQ(static_cast<uint32_t>(e.m_sc), f.code);
+                EXPECT_TRUE(e.m_context.toQString().endsWith(QString("Line: %1").arg(line)))
+                    << e.m_context.toQString().toStdString();
+            }
+            ASSERT_EQ(lines.size(), line - 1);
+            if (line > 1) {
+                EXPECT_EQ(lines.back().toQString(), expected[line - 2]);
+            }
+        }
+    }
+}
+
 TEST_F(FileTest, InvalidUtf8FailsWithTheSystemCode)
 {
     for (auto [bytes, line] : {std::pair{"61 0A E9 0A", 2},
