@@ -39,6 +39,8 @@ constexpr long long kMinPieceBytes = 64LL << 10;
 constexpr long long kMaxPieceBytes = 4LL << 20;
 constexpr long long kThreadedBytes = 4LL << 20;
 constexpr unsigned kMaxThreads = 8;
+// What each thread reads of its segment at a time.
+constexpr long long kSegmentBufferBytes = 256 << 10;
 // No thread gets less of a batch than this.
 constexpr std::size_t kMinShareBytes = 16 << 10;
 } // namespace
@@ -262,6 +264,8 @@ class UTF8TextFileReader::LineBlock
         return CString(QString(QStringPrivate(header_, text, units)));
     }
 
+    // The room left at the end: where it begins and its units.
+    std::pair<char16_t*, qsizetype> room() const { return {next_, end_ - next_}; }
     // Room for `units` units at the end, taken at once; where they begin.
     char16_t* claim(qsizetype units)
     {
@@ -389,6 +393,41 @@ void populate(void* p, std::size_t bytes)
 #endif
 }
 
+// Adds up, over n bytes: those that begin a character (all but continuation
+// bytes) and those that lead a 4-byte form, which makes two units; and LFs.
+void countBounds(const unsigned char* p, std::size_t n, long long& units, long long& lfs)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c0 = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i c80 = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i f0 = _mm_set1_epi8(static_cast<char>(0xF0));
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (n >= 16) {
+        // Each byte lane counts, for at most 255 rounds.
+        const std::size_t rounds = std::min<std::size_t>(n / 16, 255);
+        __m128i cont = zero, four = zero, ends = zero;
+        for (std::size_t i = 0; i < rounds; ++i, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            cont = _mm_sub_epi8(cont, _mm_cmpeq_epi8(_mm_and_si128(v, c0), c80));
+            four = _mm_sub_epi8(four, _mm_cmpeq_epi8(_mm_max_epu8(v, f0), v));
+            ends = _mm_sub_epi8(ends, _mm_cmpeq_epi8(v, lf));
+        }
+        auto sum = [&](__m128i lanes) {
+            const __m128i s = _mm_sad_epu8(lanes, zero);
+            return static_cast<long long>(_mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4));
+        };
+        units += static_cast<long long>(rounds * 16) - sum(cont) + sum(four);
+        lfs += sum(ends);
+        n -= rounds * 16;
+    }
+#endif
+    for (; n > 0; --n, ++p) {
+        units += ((*p & 0xC0) != 0x80) + (*p >= 0xF0);
+        lfs += *p == '\n';
+    }
+}
+
 } // namespace
 
 // Runs a job on several threads at once: run(n, job) calls job(i) for each i
@@ -514,12 +553,9 @@ void UTF8TextFileReader::AppendPieces(std::vector<Piece>& pieces, int count, Lin
             pieces[i].out = out;
             out += pieces[i].units + (pieces[i].open ? 1 : 0);
         }
-        // The second call, into that room; the list's new entries are backed
-        // with memory meanwhile.
-        CString* const listed = lines.size() + newLines <= lines.capacity() ? lines.data() : nullptr;
+        // The second call, into that room.
         workers.run(good, [&](int i) {
             Piece& p = pieces[i];
-            if (listed) populate(listed + p.linesAt, p.lineCount * sizeof(CString));
             p.converted =
                 win::MultiByteToWideCharUtf8(p.text, static_cast<int>(p.bytes), p.out, p.units) != 0;
         });
@@ -548,6 +584,254 @@ void UTF8TextFileReader::AppendPieces(std::vector<Piece>& pieces, int count, Lin
     for (int i = good; i < count; ++i)
         AppendEachLine(pieces[i].text, pieces[i].bytes, block, lines);
 }
+
+long long UTF8TextFileReader::NextLineStart(long long at, long long size) const
+{
+    win::TextStream* f = m_file.Get();
+    char window[64 << 10];
+    while (at < size) {
+        const long long got =
+            f->readAt(window, static_cast<std::size_t>(std::min<long long>(size - at, sizeof window)), at);
+        if (got <= 0) return -1;
+        if (const void* lf = std::memchr(window, '\n', static_cast<std::size_t>(got)))
+            return at + (static_cast<const char*>(lf) - window) + 1;
+        at += got;
+    }
+    return size;
+}
+
+namespace
+{
+enum class Outcome { Done, Refused, TooLong, ReadError, TextCut, Changed };
+} // namespace
+
+struct UTF8TextFileReader::Segment {
+    long long from = 0, to = 0; // the file's bytes, whole lines
+    long long units = 0;        // at most the units of its text
+    std::size_t lineCount = 0;  // its lines
+    bool endsInLF = false;
+    char16_t* out = nullptr;    // its room in the block, units and a zero
+    CString* entries = nullptr; // its place in the list
+    // What its reading came to: the lines done up to the first that failed.
+    Outcome outcome = Outcome::Done;
+    std::size_t done = 0;
+    mfc::HRESULT code = 0;
+};
+
+namespace
+{
+
+// Whole lines of text (each but the last ended by LF) into `out` (bounded
+// by outEnd) and the list entries from `entry` on, together in the two
+// calls; when they are refused, one by one up to the first refused.
+Outcome convertLines(const char* text, std::size_t bytes, char16_t*& out, char16_t* outEnd, CString*& entry,
+                     std::size_t& done, mfc::HRESULT& code, UTF8TextFileReader::LineBlock::Maker& maker);
+
+} // namespace
+
+int UTF8TextFileReader::ReadSegments(long long size, int threads, std::vector<CString>& lines)
+{
+    win::TextStream* f = m_file.Get();
+    // One segment per thread, each of whole lines, read apart from the stream
+    // (which has taken nothing but the mark).
+    std::vector<Segment> segments;
+    for (long long from = m_hasBOM ? 3 : 0, i = 1; from < size && i <= threads; ++i) {
+        long long to = size;
+        if (i < threads) {
+            to = NextLineStart(std::max(from, size * i / threads), size);
+            if (to < 0) return -1;
+        }
+        if (to > from) segments.push_back(Segment{from, to});
+        from = to;
+    }
+    Workers workers(threads);
+    const int count = static_cast<int>(segments.size());
+    // What each segment's text can take at most: a unit for each byte that
+    // begins a character, two for a 4-byte form; and its lines.
+    workers.run(count, [&](int i) {
+        Segment& s = segments[i];
+        std::vector<unsigned char> buffer(kSegmentBufferBytes);
+        long long lfs = 0;
+        for (long long at = s.from; at < s.to;) {
+            const long long got =
+                f->readAt(buffer.data(),
+                          static_cast<std::size_t>(std::min<long long>(s.to - at, kSegmentBufferBytes)), at);
+            if (got <= 0) {
+                s.outcome = Outcome::Changed;
+                return;
+            }
+            countBounds(buffer.data(), static_cast<std::size_t>(got), s.units, lfs);
+            at += got;
+            s.endsInLF = buffer[got - 1] == '\n';
+        }
+        s.lineCount = static_cast<std::size_t>(lfs) + (s.endsInLF ? 0 : 1);
+    });
+    long long units = 0;
+    std::size_t entries = 0;
+    for (const Segment& s : segments) {
+        if (s.outcome != Outcome::Done || (!s.endsInLF && &s != &segments.back())) return -1;
+        units += s.units + 1;
+        entries += s.lineCount;
+    }
+    if (units > kMaxBlockUnits || entries > static_cast<std::size_t>(kMaxReservedLines)) return -1;
+    // The text's room and the list's, backed with memory ahead on all the
+    // threads at once: fresh memory costs most at its first touch, and those
+    // touches are quicker side by side.
+    LineBlock block(static_cast<qsizetype>(units));
+    lines.reserve(entries);
+    preferLargePages(lines.data(), entries * sizeof(CString));
+    char16_t* const room = block.claim(static_cast<qsizetype>(units));
+    workers.run(threads, [&](int i) {
+        const auto part = [&](std::size_t total) {
+            return std::pair{total * i / threads, total * (i + 1) / threads};
+        };
+        const auto [from, to] = part(static_cast<std::size_t>(units));
+        populate(room + from, (to - from) * sizeof(char16_t));
+        const auto [first, last] = part(entries);
+        populate(lines.data() + first, (last - first) * sizeof(CString));
+    });
+    lines.resize(entries);
+    char16_t* out = room;
+    CString* entry = lines.data();
+    for (Segment& s : segments) {
+        s.out = out;
+        s.entries = entry;
+        out += s.units + 1;
+        entry += s.lineCount;
+    }
+    // Each segment read and converted on its own thread, in pieces of whole
+    // lines, in text mode as the stream reads.
+    workers.run(count, [&](int i) {
+        Segment& s = segments[i];
+        LineBlock::Maker maker(block);
+        std::vector<char> buffer(kSegmentBufferBytes);
+        std::size_t held = 0;
+        bool pendingCR = false;
+        bool ended = false;
+        char16_t* out = s.out;
+        char16_t* const outEnd = s.out + s.units + 1;
+        CString* entry = s.entries;
+        for (long long at = s.from;;) {
+            if (buffer.size() - held < 2) buffer.resize(buffer.size() * 2);
+            const std::size_t hold = pendingCR ? 1 : 0;
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<long long>(buffer.size() - held - hold, s.to - at));
+            const long long got = f->readAt(buffer.data() + held + hold, want, at);
+            if (got < 0) {
+                s.outcome = Outcome::ReadError;
+                return;
+            }
+            if (got == 0) {
+                s.outcome = Outcome::Changed;
+                return;
+            }
+            at += got;
+            std::size_t have =
+                held + win::TextStream::toText(buffer.data() + held + hold, static_cast<std::size_t>(got),
+                                               buffer.data() + held, pendingCR, ended);
+            const bool last = ended || at == s.to;
+            if (last && pendingCR) { // a CR that ends the file stays
+                buffer[have++] = '\r';
+                pendingCR = false;
+            }
+            std::size_t cut = have;
+            if (!last || ended) {
+                const void* lf = memrchr(buffer.data(), '\n', have);
+                cut = lf ? static_cast<const char*>(lf) - buffer.data() + 1 : 0;
+            }
+            if (cut > 0) {
+                s.outcome = convertLines(buffer.data(), cut, out, outEnd, entry, s.done, s.code, maker);
+                if (s.outcome != Outcome::Done) return;
+            }
+            held = have - cut;
+            if (held) std::memmove(buffer.data(), buffer.data() + cut, held);
+            if (last) break;
+        }
+        if (ended) s.outcome = Outcome::TextCut;
+    });
+    // The first segment that did not read whole decides, as it would have
+    // reading line by line.
+    std::size_t kept = 0;
+    for (const Segment& s : segments) {
+        if (s.outcome == Outcome::Done && s.done == s.lineCount) {
+            kept += s.done;
+            continue;
+        }
+        if (s.outcome == Outcome::Changed || s.outcome == Outcome::Done) {
+            lines.clear();
+            return -1;
+        }
+        lines.resize(kept + s.done);
+        m_lineNumber = static_cast<int>(kept + s.done);
+        f->markEnd();
+        switch (s.outcome) {
+        case Outcome::Refused:
+            ++m_lineNumber;
+            ThrowForLine(s.code);
+        case Outcome::TooLong:
+            ++m_lineNumber;
+            mfc::AtlThrow(win::E_INVALIDARG);
+        case Outcome::TextCut:
+            ++m_lineNumber;
+            ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
+        default:
+            m_readError = true;
+            lines.clear();
+            return 0;
+        }
+    }
+    m_lineNumber = static_cast<int>(kept);
+    f->markEnd();
+    return 1;
+}
+
+namespace
+{
+
+Outcome convertLines(const char* text, std::size_t bytes, char16_t*& out, char16_t* outEnd, CString*& entry,
+                     std::size_t& done, mfc::HRESULT& code, UTF8TextFileReader::LineBlock::Maker& maker)
+{
+    constexpr auto kMaxInt = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    if (bytes < kMaxInt && !std::memchr(text, '\0', bytes)) {
+        const int n = static_cast<int>(bytes);
+        const int count = win::MultiByteToWideCharUtf8(text, n, nullptr, 0);
+        if (count > 0 && outEnd - out <= count) return Outcome::Changed;
+        if (count > 0 && win::MultiByteToWideCharUtf8(text, n, out, count) != 0) {
+            const char16_t* const end = out + count;
+            for (char16_t* q = out; q < end; ++entry, ++done) {
+                char16_t* lf = const_cast<char16_t*>(findLF(q, end));
+                if (lf != q) *entry = maker.line(q, lf - q);
+                q = lf + 1;
+            }
+            out += count;
+            return Outcome::Done;
+        }
+    }
+    for (const char* const end = text + bytes; text < end; ++entry, ++done) {
+        const char* lf = static_cast<const char*>(std::memchr(text, '\n', end - text));
+        const std::size_t length = (lf ? lf : end) - text;
+        if (std::memchr(text, '\0', length)) {
+            code = win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA);
+            return Outcome::Refused;
+        }
+        if (length >= kMaxInt) return Outcome::TooLong;
+        if (length > 0) {
+            const int n = static_cast<int>(length);
+            const int count = win::MultiByteToWideCharUtf8(text, n, nullptr, 0);
+            if (count > 0 && outEnd - out <= count) return Outcome::Changed;
+            if (count == 0 || win::MultiByteToWideCharUtf8(text, n, out, count) == 0) {
+                code = win::HRESULT_FROM_WIN32(win::GetLastError());
+                return Outcome::Refused;
+            }
+            *entry = maker.line(out, count);
+            out += count + 1;
+        }
+        text += length + 1;
+    }
+    return Outcome::Done;
+}
+
+} // namespace
 
 void UTF8TextFileReader::AppendEachLine(const char* text, std::size_t bytes, LineBlock& block,
                                         std::vector<CString>& lines)
@@ -585,22 +869,29 @@ bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
     // gets room for lines of 16 bytes on average; what stays unused is never
     // touched.
     const long long size = std::max(0LL, f->length());
+    // A large file, of which the stream has taken nothing but the mark, is
+    // read in segments on several threads at once.
+    if (size >= kThreadedBytes && m_lineNumber == 0 && !f->eof()) {
+        const int threads = static_cast<int>(std::min(std::thread::hardware_concurrency(), kMaxThreads));
+        if (threads > 1) {
+            const int read = ReadSegments(size, threads, lines);
+            if (read >= 0) return read == 1;
+            // The file changed meanwhile: read through the stream after all.
+        }
+    }
+    // Otherwise the text is read through the stream in pieces; each piece's
+    // whole lines are measured and converted together. A line begun at a
+    // piece's end moves to the start of the next; one longer than the buffer
+    // makes it grow.
+    const int threads = 1;
+    Workers workers(threads);
     LineBlock block(static_cast<qsizetype>(std::min<long long>(size + 1, kMaxBlockUnits)));
     lines.reserve(static_cast<std::size_t>(std::min<long long>(size / 16 + 1, kMaxReservedLines)));
     preferLargePages(lines.data(), lines.capacity() * sizeof(CString));
-    // The text is read in batches of one piece per thread (a large file is
-    // converted on several at once); each piece's whole lines are measured
-    // and converted together. A line begun at a batch's end moves to the
-    // start of the next; one longer than the buffer makes it grow.
-    const int threads =
-        size >= kThreadedBytes
-            ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads))
-            : 1;
     const std::size_t pieceBytes =
         static_cast<std::size_t>(std::clamp(size / 256, kMinPieceBytes, kMaxPieceBytes));
     std::vector<char> buffer(std::min<std::size_t>(static_cast<std::size_t>(size) + 1, pieceBytes * threads));
     std::vector<Piece> pieces(static_cast<std::size_t>(threads));
-    Workers workers(threads);
     std::size_t held = 0;
     for (bool more = !f->eof(); more;) {
         const std::size_t room = buffer.size() - held;

@@ -53,8 +53,10 @@ class UTF8TextFileReader
     // Every remaining line; false on a read error (the list is then empty).
     bool ReadAllLines(std::vector<CString>& lines);
 
-  private:
+    // The shared block that the lines' text stands in.
     class LineBlock;
+
+  private:
     class Workers;
     // Whole lines of the text, converted together.
     struct Piece {
@@ -80,6 +82,16 @@ class UTF8TextFileReader
     // line refused.
     void AppendPieces(std::vector<Piece>& pieces, int count, LineBlock& block, std::vector<CString>& lines,
                       Workers& workers);
+    struct Segment;
+    // Reads the file's `size` bytes past the mark into the list, in segments
+    // of whole lines on `threads` threads at once, and leaves the stream at
+    // its end: 1 when read, 0 on a read error (the list is then empty), -1
+    // when the file changed meanwhile (nothing taken from the stream).
+    // Raises as ReadAllLines does.
+    int ReadSegments(long long size, int threads, std::vector<CString>& lines);
+    // Where the line after the first LF at or after `at` begins (size when
+    // none); -1 when the file cannot be read.
+    long long NextLineStart(long long at, long long size) const;
     // Appends the lines of `bytes` bytes of text (each but the last ended by
     // an LF) one at a time.
     void AppendEachLine(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
