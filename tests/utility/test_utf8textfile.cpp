@@ -243,6 +243,69 @@ TEST_F(FileTest, LargeFileReadOnThreadsKeepsOrderAndNamesTheLineAtFault)
     }
 }
 
+// What a reader gives: its lines, or the error it raised and the lines it
+// had read until then.
+struct ReadOutcome {
+    std::vector<QString> lines;
+    QString error;
+    bool ok = false;
+};
+
+ReadOutcome readWith(const std::u16string& path, bool all)
+{
+    ReadOutcome r;
+    UTF8TextFileReader reader(path.c_str());
+    std::vector<CString> lines;
+    try {
+        if (all) {
+            r.ok = reader.ReadAllLines(lines);
+        } else {
+            CString line;
+            while (reader.ReadLine(line))
+                lines.push_back(line);
+            r.ok = true;
+        }
+    } catch (const mfc::COleException& e) {
+        mfc::CString text;
+        e.GetErrorMessage(text);
+        r.error = QString("%1 %2").arg(static_cast<uint32_t>(e.m_sc), 0, 16).arg(text.toQString());
+    }
+    r.lines = toQ(lines);
+    return r;
+}
+
+// Large files of random text with CR, CR LF, LF runs, 4-byte forms and now
+// and then a fault (a zero, a stray byte, a cut form, 1A): the whole-file
+// read, on several threads, comes to just what reading line by line does.
+TEST_F(FileTest, LargeFileReadWholeAgreesWithReadingLineByLine)
+{
+    const char* pieces[] = {"ab ",    "\xC5\xBC\xC3\xB3\xC5\x82 ", "\r\n", "\n", "\r",
+                            "\n\n\n", "\xF0\x9F\x98\x80"};
+    // A zero, a stray byte, a cut 4-byte form, 1A, an overlong form.
+    const QByteArray faults[] = {QByteArray(1, '\0'), hex("E9"), hex("F0 9F 98"), hex("1A"), hex("C0 80")};
+    for (unsigned seed = 1; seed <= 9; ++seed) {
+        std::mt19937 rng(seed);
+        QByteArray bytes = seed % 2 ? hex("EF BB BF") : QByteArray();
+        while (bytes.size() < (5 << 20))
+            bytes += pieces[rng() % 16 < 12 ? rng() % 2 : rng() % std::size(pieces)];
+        // From the fifth on, each kind of fault somewhere in the first half,
+        // and any kind somewhere after it.
+        if (seed >= 5) {
+            const auto half = static_cast<unsigned>(bytes.size() / 2);
+            bytes.insert(half + rng() % half, faults[rng() % std::size(faults)]);
+            bytes.insert(rng() % half, faults[seed % std::size(faults)]);
+        }
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        writeBytes(path(), bytes);
+        const ReadOutcome whole = readWith(wpath(), true);
+        const ReadOutcome byLine = readWith(wpath(), false);
+        EXPECT_EQ(whole.error.toStdString(), byLine.error.toStdString());
+        EXPECT_EQ(whole.ok, byLine.ok);
+        ASSERT_EQ(whole.lines.size(), byLine.lines.size());
+        EXPECT_TRUE(whole.lines == byLine.lines);
+    }
+}
+
 TEST_F(FileTest, InvalidUtf8FailsWithTheSystemCode)
 {
     for (auto [bytes, line] : {std::pair{"61 0A E9 0A", 2},
