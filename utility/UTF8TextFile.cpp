@@ -39,6 +39,10 @@ constexpr long long kMinPieceBytes = 64LL << 10;
 constexpr long long kMaxPieceBytes = 4LL << 20;
 constexpr long long kThreadedBytes = 4LL << 20;
 constexpr unsigned kMaxThreads = 8;
+// A large file is read in up to kSegmentsPerThread segments for each
+// thread, of at least kMinSegmentBytes each.
+constexpr int kSegmentsPerThread = 4;
+constexpr long long kMinSegmentBytes = 1LL << 20;
 // What each thread reads of its segment at a time.
 constexpr long long kSegmentBufferBytes = 256 << 10;
 // No thread gets less of a batch than this.
@@ -132,9 +136,11 @@ const char* UTF8TextFileReader::NextLineBytes(std::size_t& length)
         text = inPlace;
         mayHoldZero = f->bufferHoldsZero();
         if (got == kLineBufferSize - 1 && inPlace[got - 1] != '\n') {
-            // As long as the working buffer and still going on: gathered below.
+            // As long as the working buffer and still going on: gathered
+            // below, from buffers that may hold a zero byte.
             m_longLine.assign(inPlace, got);
             text = nullptr;
+            mayHoldZero = true;
         }
     } else if (f->gets(m_lineBuffer.data(), kLineBufferSize, &got)) {
         text = m_lineBuffer.data();
@@ -632,13 +638,16 @@ Outcome convertLines(const char* text, std::size_t bytes, char16_t*& out, char16
 int UTF8TextFileReader::ReadSegments(long long size, int threads, std::vector<CString>& lines)
 {
     win::TextStream* f = m_file.Get();
-    // One segment per thread, each of whole lines, read apart from the stream
-    // (which has taken nothing but the mark).
+    // Segments of whole lines, a few for each thread so that a thread held
+    // up by others on the machine leaves its share to the rest; each read
+    // apart from the stream (which has taken nothing but the mark).
+    const int parts = static_cast<int>(std::clamp<long long>(
+        size / kMinSegmentBytes, threads, static_cast<long long>(threads) * kSegmentsPerThread));
     std::vector<Segment> segments;
-    for (long long from = m_hasBOM ? 3 : 0, i = 1; from < size && i <= threads; ++i) {
+    for (long long from = m_hasBOM ? 3 : 0, i = 1; from < size && i <= parts; ++i) {
         long long to = size;
-        if (i < threads) {
-            to = NextLineStart(std::max(from, size * i / threads), size);
+        if (i < parts) {
+            to = NextLineStart(std::max(from, size * i / parts), size);
             if (to < 0) return -1;
         }
         if (to > from) segments.push_back(Segment{from, to});
@@ -681,9 +690,9 @@ int UTF8TextFileReader::ReadSegments(long long size, int threads, std::vector<CS
     lines.reserve(entries);
     preferLargePages(lines.data(), entries * sizeof(CString));
     char16_t* const room = block.claim(static_cast<qsizetype>(units));
-    workers.run(threads, [&](int i) {
+    workers.run(parts, [&](int i) {
         const auto part = [&](std::size_t total) {
-            return std::pair{total * i / threads, total * (i + 1) / threads};
+            return std::pair{total * i / parts, total * (i + 1) / parts};
         };
         const auto [from, to] = part(static_cast<std::size_t>(units));
         populate(room + from, (to - from) * sizeof(char16_t));

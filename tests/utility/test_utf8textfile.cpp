@@ -147,6 +147,7 @@ TEST_F(FileTest, ZeroAndEndOfTextBytesAreRefusedNamingTheLine)
         {"zero first", hex("00 61 0A"), 1},
         {"zero past 2047 bytes", repeat('x', 3000) + hex("00") + "yy\nz", 1},
         {"zero in the stream's second buffer", QByteArray(70000, '\n') + hex("61 00"), 70001},
+        {"zero in a long line past the stream's first buffer", repeat('x', 70000) + hex("00 0A"), 1},
         {"1A after a line end", hex("61 0A 1A 62 0A"), 2},
         {"1A inside a line", hex("61 0D 0A 62 1A 62 0A"), 2},
         {"1A first", hex("EF BB BF 1A"), 1},
@@ -274,20 +275,32 @@ ReadOutcome readWith(const std::u16string& path, bool all)
     return r;
 }
 
-// Large files of random text with CR, CR LF, LF runs, 4-byte forms and now
-// and then a fault (a zero, a stray byte, a cut form, 1A): the whole-file
-// read, on several threads, comes to just what reading line by line does.
+// Large files of random text with CR, CR LF, LF runs, 4-byte forms, long
+// lines and now and then a fault (a zero, a stray byte, a cut form, 1A): the
+// whole-file read, in pieces or on several threads, comes to just what
+// reading line by line does.
 TEST_F(FileTest, LargeFileReadWholeAgreesWithReadingLineByLine)
 {
-    const char* pieces[] = {"ab ",    "\xC5\xBC\xC3\xB3\xC5\x82 ", "\r\n", "\n", "\r",
-                            "\n\n\n", "\xF0\x9F\x98\x80"};
+    // Now and then a line longer than the reader's buffers.
+    const QByteArray pieces[] = {"ab ",
+                                 "\xC5\xBC\xC3\xB3\xC5\x82 ",
+                                 "\r\n",
+                                 "\n",
+                                 "\r",
+                                 "\n\n\n",
+                                 "\xF0\x9F\x98\x80",
+                                 QByteArray(150000, 'x')};
     // A zero, a stray byte, a cut 4-byte form, 1A, an overlong form.
     const QByteArray faults[] = {QByteArray(1, '\0'), hex("E9"), hex("F0 9F 98"), hex("1A"), hex("C0 80")};
     for (unsigned seed = 1; seed <= 9; ++seed) {
         std::mt19937 rng(seed);
         QByteArray bytes = seed % 2 ? hex("EF BB BF") : QByteArray();
-        while (bytes.size() < (5 << 20))
-            bytes += pieces[rng() % 16 < 12 ? rng() % 2 : rng() % std::size(pieces)];
+        // Below and above the size from which the reader takes threads.
+        const qsizetype size = seed % 3 ? 5 << 20 : 3 << 20;
+        while (bytes.size() < size) {
+            const unsigned at = rng() % 16 < 12 ? rng() % 2 : rng() % (std::size(pieces) - 1);
+            bytes += pieces[rng() % 400 ? at : std::size(pieces) - 1];
+        }
         // From the fifth on, each kind of fault somewhere in the first half,
         // and any kind somewhere after it.
         if (seed >= 5) {
