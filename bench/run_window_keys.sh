@@ -73,6 +73,24 @@ for file in "$@"; do
   keys "end: typed letter" a b c d e f g h
   keys "end: caret move" Left Right Left Right Left Right Up Down
   keys "end: undo" ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
+  # Jumps across the document, each followed by a rest: the first key at the
+  # new place, a caret move and one undo there, and last an undo of the edit
+  # left at the other end (it takes the caret back there).
+  for _ in 1 2 3 4 5; do
+    keys "jump: Ctrl+Home" ctrl+Home
+    settle $pid
+    keys "top: first key after jump" a
+    keys "top: caret move after jump" Left
+    keys "top: one undo after jump" ctrl+z
+    keys "jump: Ctrl+End" ctrl+End
+    settle $pid
+    keys "end: first key after jump" a
+    keys "end: caret move after jump" Left
+    keys "jump: Ctrl+Home" ctrl+Home
+    settle $pid
+    keys "undo of an edit far away" ctrl+z
+    settle $pid
+  done
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
 done
