@@ -9,7 +9,7 @@ namespace documents
 
 void decodeInto(DocumentTab& doc, DocumentTab::RawFile raw, int workingEncoding)
 {
-    const codec::DecodedText text = doc.takeDecoded(std::move(raw), workingEncoding);
+    const codec::DecodedDocument text = doc.takeDecoded(std::move(raw), workingEncoding);
     // Characters CP-1250 lacks are not lost unknowingly.
     if (text.replaced)
         vcl::MessageDlg(codec::ReplacedCharactersWarning(text.replaced, text.firstReplacedLine),

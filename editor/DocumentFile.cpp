@@ -36,6 +36,17 @@ EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string
     return stats;
 }
 
+EncodeStats WriteDocumentTextFile(const QString& path, std::string_view text, bool hasLines,
+                                  TCharsetKind kind)
+{
+    EncodeStats stats;
+    io::SafeFile file(path);
+    WriteDocumentText(
+        text, hasLines, kind, [&](std::string_view chunk) { file.write(chunk); }, &stats);
+    if (!file.commit()) throw vcl::EFCreateError(path);
+    return stats;
+}
+
 namespace
 {
 

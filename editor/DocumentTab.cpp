@@ -10,6 +10,12 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 DocumentTab::DocumentTab(const QString& path, QWidget* parent) : vcl::TTabSheet(parent)
 {
     memo_ = new synedit::TSynMemo(this);
@@ -51,11 +57,12 @@ void DocumentTab::detect()
     nameFromDeclaration();
 }
 
-void DocumentTab::detect(const std::vector<std::string>& lines)
+void DocumentTab::detect(const RawFile& raw)
 {
-    declaration_ = charset::FindCharsetLine(lines);
+    declaration_ = charset::FindCharsetLineInFile(raw.bytes);
     nameFromDeclaration();
-    if (!chosen_ && Hint() == charset::Name(ckUnknown) && codec::IsUndeclaredUtf8(lines))
+    if (!chosen_ && Hint() == charset::Name(ckUnknown) &&
+        codec::IsUndeclaredUtf8(std::string_view(raw.bytes)))
         SetHint(charset::Name(ckUtf8));
 }
 
@@ -70,32 +77,57 @@ DocumentTab::RawFile DocumentTab::readFile(const QString& path)
 {
     if (QFileInfo(path).isDir()) throw vcl::EFOpenError(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw vcl::EFOpenError(path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw vcl::EFOpenError(path);
-
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw vcl::EFOpenError(path);
+    // Read straight into one buffer of the file's size; what comes after it
+    // (a file still growing, or a device that tells no size) in chunks.
     RawFile raw;
-    bool hasCR = false, hasLF = false;
-    raw.lines =
-        synedit::splitRawLines(bytes.constData(), static_cast<std::size_t>(bytes.size()), hasCR, hasLF);
-    using synedit::TLineBreak;
-    raw.lineBreak = hasLF && !hasCR ? TLineBreak::LF : hasCR && !hasLF ? TLineBreak::CR : TLineBreak::CRLF;
+    std::string& bytes = raw.bytes;
+    bytes.resize(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
+    std::size_t used = 0;
+    for (;;) {
+        qint64 n;
+        if (used < bytes.size()) {
+            n = file.read(bytes.data() + used, static_cast<qint64>(bytes.size() - used));
+        } else {
+            char chunk[64 * 1024];
+            n = file.read(chunk, sizeof chunk);
+            if (n > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        if (n < 0 || file.error() != QFileDevice::NoError) throw vcl::EFOpenError(path);
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
     return raw;
 }
 
-codec::DecodedText DocumentTab::takeDecoded(RawFile raw, int workingEncoding)
+codec::DecodedDocument DocumentTab::takeDecoded(RawFile raw, int workingEncoding)
 {
-    codec::DecodedText text = codec::DecodeLines(std::move(raw.lines), workingEncoding);
-    memo_->Lines().AssignLoaded(text.lines, raw.lineBreak);
+    codec::DecodedDocument text = codec::DecodeDocument(std::move(raw.bytes), workingEncoding);
+    using synedit::TLineBreak;
+    const TLineBreak lineBreak = text.hasLF && !text.hasCR   ? TLineBreak::LF
+                                 : text.hasCR && !text.hasLF ? TLineBreak::CR
+                                                             : TLineBreak::CRLF;
+    const bool big = text.text.size() >= (4u << 20);
+    memo_->Lines().AssignLoadedText(std::move(text.text), lineBreak, text.anyLine);
+    text.text = std::string();
     // The one whole search of the buffer, here with the load, not on a tab switch.
     FirstCharsetOffset(memo_);
-    text.lines.clear();
+#ifdef __GLIBC__
+    // After a big load the allocator gives the pages it freed back (the
+    // control's line index grew through several sizes) rather than keeping
+    // them for a next load that may never come. It takes a few milliseconds.
+    if (big) malloc_trim(0);
+#else
+    (void)big;
+#endif
     return text;
 }
 
 codec::EncodeStats DocumentTab::writeTo(const QString& path, std::optional<TCharsetKind> row) const
 {
-    if (row) return codec::WriteDocumentFile(path, memo_->Lines().ToVector(), *row);
+    // Straight from the control's buffer, in chunks: no line is copied out.
+    if (row) return codec::WriteDocumentTextFile(path, memo_->BufferText(), memo_->Lines().Count() > 0, *row);
     memo_->Lines().SaveToFile(path);
     return {};
 }

@@ -45,26 +45,28 @@ class DocumentTab : public vcl::TTabSheet
     // After the declaration was rewritten at `index` as `line`.
     void setDeclaration(int index, const std::string& line);
 
-    // The detection over the document's lines (or the raw lines of a load):
-    // the first line mentioning "charset" becomes the declaration, and what it
-    // declares the name, unless the user chose one; a document still without a
-    // name is named "Nieznany". A loaded file that declares nothing known but
-    // is UTF-8 is named "UTF-8", so that its next save does not damage it.
-    void detect();
-    void detect(const std::vector<std::string>& lines);
-
-    // A file's bytes as lines split at CR, LF and CR LF, with its break style.
+    // A file's bytes as they stand, in one buffer; its lines are split at CR,
+    // LF and CR LF.
     struct RawFile {
-        std::vector<std::string> lines;
-        synedit::TLineBreak lineBreak = synedit::TLineBreak::CRLF;
+        std::string bytes;
     };
     // Raises vcl::EFOpenError ("Cannot open file %s") for a missing or
     // unreadable file or a folder.
     static RawFile readFile(const QString& path);
 
-    // The raw lines decoded by the working encoding become the text in one
-    // step; what the UTF-8 road could not keep is counted in the result.
-    codec::DecodedText takeDecoded(RawFile raw, int workingEncoding);
+    // The detection over the document's lines (or the raw file of a load):
+    // the first line mentioning "charset" becomes the declaration, and what it
+    // declares the name, unless the user chose one; a document still without a
+    // name is named "Nieznany". A loaded file that declares nothing known but
+    // is UTF-8 is named "UTF-8", so that its next save does not damage it.
+    void detect();
+    void detect(const RawFile& raw);
+
+    // The raw file decoded by the working encoding becomes the text in one
+    // step, with the file's break style; what the UTF-8 road could not keep is
+    // counted in the result (its text is moved into the control). Any other
+    // index takes the bytes unconverted.
+    codec::DecodedDocument takeDecoded(RawFile raw, int workingEncoding);
 
     // Writes the document to `path` as the row says (none: the editor
     // control's own write, unconverted with its remembered break), through

@@ -343,7 +343,7 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
         memo->SetHighlighter(HTMLSyn);
         DecodeLoadedText(doc, std::move(raw));
     } else if (!path.isEmpty()) {
-        memo->Lines().AssignLoaded(raw.lines, raw.lineBreak); // read, but not a regular file: not decoded
+        doc->takeDecoded(std::move(raw), -1); // read, but not a regular file: not decoded
     }
     // Opening a document does not change the application title.
     showActiveDocument(false);
@@ -602,7 +602,7 @@ void TForm1::mnuReplaceClick(QObject*)
 void TForm1::DecodeLoadedText(DocumentTab* doc, DocumentTab::RawFile raw)
 {
     // The detection of btnWykryjClick, on the lines as they stand in the file.
-    doc->detect(raw.lines);
+    doc->detect(raw);
     if (auto index = codec::DecodeIndexFromName(doc->encodingName())) setWorkingEncoding(*index);
     documents::decodeInto(*doc, std::move(raw), FWorkingEncoding);
 }

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +25,8 @@ constexpr int kLineBufferSize = 2048;
 // Caps on what ReadAllLines sets aside ahead of reading.
 constexpr long long kMaxBlockUnits = 1LL << 31;
 constexpr long long kMaxReservedLines = 1LL << 27;
+// The text is read and converted in pieces of this size.
+constexpr long long kChunkBytes = 1LL << 20;
 } // namespace
 
 // --- FileHandle ----------------------------------------------------------------
@@ -198,12 +203,14 @@ void preferLargePages(void* block, std::size_t bytes)
 #endif
 }
 
+} // namespace
+
 // The UTF-16 text of many lines in one shared block: each line's string
 // refers to its stretch of the block (followed by a zero unit, as every
 // string's text is), so a file costs one allocation instead of one per line,
 // and the block goes when its last line does. Pages of the block that no
 // line reaches are never touched and cost no memory.
-class LineBlock
+class UTF8TextFileReader::LineBlock
 {
   public:
     using Data = QTypedArrayData<char16_t>;
@@ -223,6 +230,8 @@ class LineBlock
         }
         return next_;
     }
+    // The unit at the reserved place is left unused.
+    void skip(qsizetype units) { next_ += units; }
     // The `units` units at the reserved place become a line.
     CString take(qsizetype units)
     {
@@ -267,36 +276,127 @@ class LineBlock
     char16_t* end_ = nullptr;
 };
 
+namespace
+{
+
+// Where the next LF unit stands in [p, end), or end.
+const char16_t* findLF(const char16_t* p, const char16_t* end)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    while (end - p >= 8) {
+        const int mask =
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+        if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+        p += 8;
+    }
+#endif
+    while (p < end && *p != u'\n')
+        ++p;
+    return p;
+}
+
 } // namespace
+
+void UTF8TextFileReader::AppendLines(const char* text, std::size_t bytes, LineBlock& block,
+                                     std::vector<CString>& lines)
+{
+    if (bytes == 0) return;
+    // The lines together, LFs included, in the two calls: measured, then
+    // converted into exactly that room. Each LF then ends its line's text.
+    const bool asOne =
+        bytes < static_cast<std::size_t>(std::numeric_limits<int>::max()) && !std::memchr(text, '\0', bytes);
+    const int n = static_cast<int>(bytes);
+    const int count = asOne ? win::MultiByteToWideCharUtf8(text, n, nullptr, 0) : 0;
+    char16_t* out = count > 0 ? block.reserve(count + 1) : nullptr;
+    if (count == 0 || win::MultiByteToWideCharUtf8(text, n, out, count) == 0) {
+        // Something in these lines is refused: line by line, to name the first.
+        AppendEachLine(text, bytes, block, lines);
+        return;
+    }
+    const char16_t* const end = out + count;
+    for (const char16_t* p = out; p < end;) {
+        const char16_t* lf = findLF(p, end);
+        ++m_lineNumber;
+        if (lf == p)
+            lines.emplace_back(), block.skip(1);
+        else
+            lines.push_back(block.take(lf - p));
+        p = lf + 1;
+    }
+}
+
+void UTF8TextFileReader::AppendEachLine(const char* text, std::size_t bytes, LineBlock& block,
+                                        std::vector<CString>& lines)
+{
+    const char* const end = text + bytes;
+    while (text < end) {
+        const char* lf = static_cast<const char*>(std::memchr(text, '\n', end - text));
+        const std::size_t length = (lf ? lf : end) - text;
+        ++m_lineNumber;
+        if (std::memchr(text, '\0', length)) ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
+        if (length == 0) {
+            lines.emplace_back();
+        } else {
+            if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+                mfc::AtlThrow(win::E_INVALIDARG);
+            const int n = static_cast<int>(length);
+            const int count = win::MultiByteToWideCharUtf8(text, n, nullptr, 0);
+            if (count == 0) ThrowForLine(win::HRESULT_FROM_WIN32(win::GetLastError()));
+            char16_t* out = block.reserve(count + 1);
+            if (win::MultiByteToWideCharUtf8(text, n, out, count) == 0)
+                ThrowForLine(win::HRESULT_FROM_WIN32(win::GetLastError()));
+            lines.push_back(block.take(count));
+        }
+        text += length + 1;
+    }
+}
 
 bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
 {
     if (!m_file) return false;
     lines.clear();
+    win::TextStream* f = m_file.Get();
     // A line's UTF-16 text and its zero take at most as many units as its
     // bytes and its LF, so the file's size is room for all of it. The list
     // gets room for lines of 16 bytes on average; what stays unused is never
     // touched.
-    const long long size = std::max(0LL, m_file.Get()->length());
+    const long long size = std::max(0LL, f->length());
     LineBlock block(static_cast<qsizetype>(std::min<long long>(size + 1, kMaxBlockUnits)));
     lines.reserve(static_cast<std::size_t>(std::min<long long>(size / 16 + 1, kMaxReservedLines)));
     preferLargePages(lines.data(), lines.capacity() * sizeof(CString));
-    std::size_t length = 0;
-    while (const char* text = NextLineBytes(length)) {
-        if (length == 0) {
-            lines.emplace_back();
-            continue;
+    // The text is read in large pieces; each piece's whole lines are
+    // converted together, and a line begun at its end moves to the start of
+    // the next. A line longer than the buffer makes it grow.
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<long long>(size + 1, kChunkBytes)));
+    std::size_t held = 0;
+    for (bool more = !f->eof(); more;) {
+        const std::size_t room = buffer.size() - held;
+        const std::size_t got = f->read(buffer.data() + held, 1, room);
+        const std::size_t have = held + got;
+        more = got == room;
+        // At the end of the file the last line needs no LF; a 1A byte or a
+        // read error leaves the line it cuts unread.
+        const bool whole = !more && !f->error() && !f->endOfTextMark();
+        std::size_t cut = have;
+        if (!whole) {
+            const void* lf = memrchr(buffer.data(), '\n', have);
+            cut = lf ? static_cast<const char*>(lf) - buffer.data() + 1 : 0;
+            if (more && cut == 0) {
+                buffer.resize(buffer.size() * 2);
+                held = have;
+                continue;
+            }
         }
-        if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max()))
-            mfc::AtlThrow(win::E_INVALIDARG);
-        // Measured first, then converted into exactly that room.
-        const int n = static_cast<int>(length);
-        const int count = win::MultiByteToWideCharUtf8(text, n, nullptr, 0);
-        if (count == 0) ThrowForLine(win::HRESULT_FROM_WIN32(win::GetLastError()));
-        char16_t* out = block.reserve(count + 1);
-        if (win::MultiByteToWideCharUtf8(text, n, out, count) == 0)
-            ThrowForLine(win::HRESULT_FROM_WIN32(win::GetLastError()));
-        lines.push_back(block.take(count));
+        AppendLines(buffer.data(), cut, block, lines);
+        held = have - cut;
+        if (held) std::memmove(buffer.data(), buffer.data() + cut, held);
+    }
+    if (f->error()) m_readError = true;
+    if (!m_readError && f->endOfTextMark()) {
+        // The 1A byte would silently cut the text here.
+        ++m_lineNumber;
+        ThrowForLine(win::HRESULT_FROM_WIN32(win::ERROR_INVALID_DATA));
     }
     if (m_readError) {
         lines.clear();

@@ -54,6 +54,8 @@ class UTF8TextFileReader
     bool ReadAllLines(std::vector<CString>& lines);
 
   private:
+    class LineBlock;
+
     void CheckBOM();
     // The next line's bytes without its LF (valid until the next read), or
     // nullptr at the end or on a read error. A zero byte in the line, or the
@@ -61,6 +63,12 @@ class UTF8TextFileReader
     const char* NextLineBytes(std::size_t& length);
     // Raises COleException(code) naming the file and the current line.
     [[noreturn]] void ThrowForLine(mfc::HRESULT code) const;
+    // Appends the lines of `bytes` bytes of text, each but the last ended by
+    // an LF, converting them together; raises as ReadLine would for the first
+    // line refused.
+    void AppendLines(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
+    // The same, one line at a time.
+    void AppendEachLine(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
 
     FileHandle m_file;
     CString m_fileName;

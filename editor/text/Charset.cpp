@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -396,6 +397,50 @@ std::optional<CharsetLine> FindCharsetLine(const std::vector<std::string>& lines
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (containsCharset(lines[i])) return CharsetLine{static_cast<int>(i), AsciiLower(lines[i])};
     return std::nullopt;
+}
+
+namespace
+{
+
+// The line breaks in `bytes` (CR LF counted once), eight bytes at a time.
+int countBreaks(std::string_view bytes)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    // The high bit of every byte of w that equals the byte repeated in `b`.
+    auto equal = [](std::uint64_t w, std::uint64_t b) {
+        const std::uint64_t x = w ^ b;
+        return ~(((x & low7) + low7) | x) & high;
+    };
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t count = 0, i = 0;
+    bool crBefore = false; // the byte before i is a CR
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const std::uint64_t lf = equal(w, 0x0A0A0A0A0A0A0A0Aull), cr = equal(w, 0x0D0D0D0D0D0D0D0Dull);
+        // An LF right after a CR ends the same break.
+        const std::uint64_t pairs = (cr << 8 & lf) | (crBefore ? lf & 0x80 : 0);
+        count += static_cast<std::size_t>(std::popcount(lf) + std::popcount(cr) - std::popcount(pairs));
+        crBefore = (cr >> 63) != 0;
+    }
+    for (; i < n; ++i) {
+        if (p[i] == '\r' || (p[i] == '\n' && !crBefore)) ++count;
+        crBefore = p[i] == '\r';
+    }
+    return static_cast<int>(count);
+}
+
+} // namespace
+
+std::optional<CharsetLine> FindCharsetLineInFile(std::string_view bytes)
+{
+    const std::size_t at = FindCharsetWord(bytes, 0);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t before = bytes.find_last_of("\r\n", at);
+    const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+    const std::size_t stop = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    return CharsetLine{countBreaks(bytes.substr(0, start)), AsciiLower(bytes.substr(start, stop - start))};
 }
 
 std::optional<CharsetLine> FindCharsetLine(int count, const std::function<std::string(int)>& line)

@@ -31,6 +31,8 @@ struct CharsetLine {
     std::string lowered; // its text, ASCII lower-cased
 };
 std::optional<CharsetLine> FindCharsetLine(const std::vector<std::string>& lines);
+// The same over a file's bytes, its lines split at CR LF, CR and LF.
+std::optional<CharsetLine> FindCharsetLineInFile(std::string_view bytes);
 // The same over `count` lines read one at a time by `line(i)`; stops at the first hit.
 std::optional<CharsetLine> FindCharsetLine(int count, const std::function<std::string(int)>& line);
 

@@ -2,7 +2,10 @@
 
 #include "Unicode.h"
 
+#include "platform/win/AnsiWrite.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace codec
@@ -10,10 +13,9 @@ namespace codec
 namespace
 {
 
-// Converts one line by the kind's row into `o` (room for lineBound bytes) and
-// adds CR LF; returns the end. Characters the row cannot keep are added to
-// `replaced`.
-char* encodeLine(std::string_view line, TCharsetKind kind, char* o, std::size_t* replaced)
+// Converts one line by the kind's row into `o` (room for lineBound bytes);
+// returns the end. Characters the row cannot keep are added to `replaced`.
+char* convertLine(std::string_view line, TCharsetKind kind, char* o, std::size_t* replaced)
 {
     switch (kind) {
     case ckUtf8:
@@ -31,9 +33,37 @@ char* encodeLine(std::string_view line, TCharsetKind kind, char* o, std::size_t*
         o += line.size();
         break;
     }
+    return o;
+}
+
+// The same, followed by CR LF.
+char* encodeLine(std::string_view line, TCharsetKind kind, char* o, std::size_t* replaced)
+{
+    o = convertLine(line, kind, o, replaced);
     *o++ = '\r';
     *o++ = '\n';
     return o;
+}
+
+// Each row as a table of what every CP-1250 byte becomes, made by the row's
+// own conversion of that byte alone (every row converts byte by byte).
+const win::ByteForms& rowForms(TCharsetKind kind)
+{
+    static const std::array<win::ByteForms, 4> rows = [] {
+        std::array<win::ByteForms, 4> t{};
+        for (int k = ckUtf8; k <= ckUnknown; ++k)
+            for (int b = 0; b < 256; ++b) {
+                const char in = static_cast<char>(b);
+                char out[8] = {};
+                std::size_t lost = 0;
+                const char* end =
+                    convertLine(std::string_view(&in, 1), static_cast<TCharsetKind>(k), out, &lost);
+                t[k][b] =
+                    win::ByteForm{{out[0], out[1], out[2]}, static_cast<std::uint8_t>(end - out), lost != 0};
+            }
+        return t;
+    }();
+    return rows[kind];
 }
 
 std::size_t lineBound(std::string_view line, TCharsetKind kind)
@@ -106,6 +136,18 @@ void write(const std::vector<Line>& lines, TCharsetKind kind, const ByteSink& si
 
 } // namespace
 
+void WriteDocumentText(std::string_view text, bool hasLines, TCharsetKind kind, const ByteSink& sink,
+                       EncodeStats* stats, std::size_t chunk)
+{
+    const win::AnsiWriteStats written =
+        win::WriteAnsiText(text, rowForms(kind), "\r\n", hasLines, sink, chunk);
+    if (!stats) return;
+    stats->replaced += written.lost;
+    if (written.lost && stats->firstReplacedLine < 0)
+        stats->firstReplacedLine = static_cast<int>(
+            std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(written.firstLost), '\n'));
+}
+
 DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding)
 {
     DecodedText text;
@@ -139,6 +181,73 @@ DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding)
     }
     text.lines = std::move(raw);
     return text;
+}
+
+namespace
+{
+
+// The byte maps of the two 8-bit roads as tables; any other index keeps the bytes.
+struct ByteRoads {
+    unsigned char iso[256], cp1250[256], same[256];
+    ByteRoads()
+    {
+        for (int b = 0; b < 256; ++b)
+            same[b] = static_cast<unsigned char>(b);
+        charset::IsoToCp1250(reinterpret_cast<const char*>(same), 256, reinterpret_cast<char*>(iso));
+        charset::IsoToCp1250Replace(reinterpret_cast<const char*>(same), 256,
+                                    reinterpret_cast<char*>(cp1250));
+    }
+};
+
+const unsigned char* byteRoad(int workingEncoding)
+{
+    static const ByteRoads roads;
+    return workingEncoding == ckIso88592 ? roads.iso
+           : workingEncoding == ckCp1250 ? roads.cp1250
+                                         : roads.same;
+}
+
+} // namespace
+
+DecodedDocument DecodeDocument(std::string bytes, int workingEncoding)
+{
+    DecodedDocument d;
+    d.anyLine = !bytes.empty();
+    d.hasLF = std::memchr(bytes.data(), '\n', bytes.size()) != nullptr;
+    // The break that ends the file starts no line.
+    std::size_t body = bytes.size();
+    if (body && bytes[body - 1] == '\n') {
+        --body;
+        if (body && bytes[body - 1] == '\r') --body;
+    } else if (body && bytes[body - 1] == '\r') {
+        --body;
+    }
+    d.hasCR = body < bytes.size() && bytes[body] == '\r';
+    std::size_t first = std::string::npos;
+    if (workingEncoding == ckUtf8) {
+        const DocTextRead read = Utf8ToDocText(bytes.data(), body);
+        bytes.resize(read.length);
+        d.hasCR = d.hasCR || read.hasCR;
+        d.replaced = read.replaced;
+        first = read.firstReplaced;
+        d.text = std::move(bytes);
+    } else {
+        const unsigned char* map = byteRoad(workingEncoding);
+        d.text.resize(Cp1250DocTextSize(bytes.data(), body, map));
+        bool cr = false;
+        Cp1250ToDocText(bytes.data(), body, map, d.text.data(), &cr);
+        d.hasCR = d.hasCR || cr;
+    }
+    if (first != std::string::npos)
+        d.firstReplacedLine = charset::CountLineFeeds(std::string_view(d.text).substr(0, first));
+    return d;
+}
+
+bool IsUndeclaredUtf8(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    bool multibyte = false;
+    return IsWellFormedUtf8(bytes, &multibyte) && multibyte;
 }
 
 bool IsUndeclaredUtf8(const std::vector<std::string>& raw)

@@ -27,10 +27,29 @@ struct DecodedText {
 // the result comes from line i of the input.
 DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding);
 
+// A file's bytes decoded by the working encoding, as DecodeLines decodes its
+// lines (split at CR LF, CR and LF), straight into the text the editor
+// control holds: UTF-8 with one LF between lines and none after the last.
+struct DecodedDocument {
+    std::string text;
+    // Whether the file gave a line at all (only an empty one gives none): an
+    // empty text is then one empty line.
+    bool anyLine = false;
+    // Whether the file held a CR and whether it held an LF.
+    bool hasCR = false, hasLF = false;
+    // As in DecodedText.
+    std::size_t replaced = 0;
+    int firstReplacedLine = -1;
+};
+// The bytes are taken over: the UTF-8 road decodes them in place.
+DecodedDocument DecodeDocument(std::string bytes, int workingEncoding);
+
 // Whether a loaded file that declares no known encoding is UTF-8 after all:
 // well-formed, with at least one multi-byte sequence besides a byte-order mark
 // at its start. A Polish ISO-8859-2 or CP-1250 text practically never is.
 bool IsUndeclaredUtf8(const std::vector<std::string>& raw);
+// The same over the file's bytes.
+bool IsUndeclaredUtf8(std::string_view bytes);
 
 // The working encoding a decode after a load takes from the document's name:
 // "UTF-8" 0, "ISO-8859-2" 1, "CP-1250" and "Nieznany" 2; none for any other.
@@ -64,12 +83,26 @@ void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, con
 void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink,
                    EncodeStats* stats = nullptr);
 
+// The same file's bytes written straight from the document's text as the
+// editor control holds it (UTF-8 with each CP-1250 byte as its character,
+// lines ending in LF, no break after the last line): every character by the
+// kind's row, every LF as CR LF, and CR LF after the last line when the
+// document has lines (an empty text with lines is one empty line). Chunks of
+// at most `chunk` bytes (at least 32) go to `sink`; nothing of the document is
+// copied whole, and no line is made a string.
+inline constexpr std::size_t kWriteChunk = 256 * 1024;
+void WriteDocumentText(std::string_view text, bool hasLines, TCharsetKind kind, const ByteSink& sink,
+                       EncodeStats* stats = nullptr, std::size_t chunk = kWriteChunk);
+
 // Writes the document's file bytes to `path` in one step: they go to a
 // temporary file in the same folder, which replaces the target (keeping its
 // permissions) only when complete. A missing, read-only or unwritable target,
 // or a write that fails, raises vcl::EFCreateError("Cannot create file %s") and
 // leaves the old file as it was. Gives what the write could not keep.
 EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind);
+// The same from the document's text (as WriteDocumentText takes it).
+EncodeStats WriteDocumentTextFile(const QString& path, std::string_view text, bool hasLines,
+                                  TCharsetKind kind);
 
 // The warning after a UTF-8 decode that replaced characters; `firstLine` 0-based.
 QString ReplacedCharactersWarning(std::size_t replaced, int firstLine);

@@ -3,6 +3,7 @@
 #include "platform/win/CodePage.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -95,6 +96,12 @@ struct RoadTables {
             for (int k = 0; k < 3; ++k)
                 utf8Byte[k][b - 0x80] = static_cast<std::uint8_t>(utf8[b] >> (8 * k));
             utf8Keep[b - 0x80] = static_cast<std::uint8_t>((1u << (utf8[b] >> 24)) - 1);
+        }
+        // Utf8ToDocText works in place: no character may come out longer than
+        // it went in.
+        for (std::uint32_t u = 0x80; u < 0x10000; ++u) {
+            const win::AnsiFit f = win::unicodeToCp1250(static_cast<char16_t>(u));
+            if (f.kind != win::AnsiFit::Dropped && (utf8[f.byte] >> 24) > (u < 0x800 ? 2u : 3u)) std::abort();
         }
     }
 };
@@ -272,7 +279,219 @@ bool haveAvx512Roads()
 }
 #endif
 
+// The end of the run from p (an item boundary) of what the reading road into
+// the control's text passes unchanged: ASCII other than CR, and whole
+// sequences of characters CP-1250 has. It may end early, at any boundary.
+inline const unsigned char* verbatimRunScalar(const unsigned char* p, const unsigned char* end,
+                                              const RoadTables& t)
+{
+    for (;;) {
+        if (end - p >= 8) {
+            const std::uint64_t w = load8(p);
+            // The lowest zero byte of w ^ 0D.. marks the first CR exactly.
+            const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
+            const std::uint64_t stop = (w & kHighBits) | ((x - 0x0101010101010101ull) & ~x & kHighBits);
+            if (!stop) {
+                p += 8;
+                continue;
+            }
+            p += asciiPrefix(stop);
+        } else if (p == end) {
+            return p;
+        } else if (*p < 0x80) {
+            if (*p == '\r') return p;
+            ++p;
+            continue;
+        }
+        if (*p == '\r') return p;
+        if (twoByteExact(p, end, t.twoByte)) {
+            p += 2;
+            continue;
+        }
+        return p;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORVEL_AVX512_SCAN __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi")))
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same, 64 bytes at a time (byte permutes, no compress): a block passes
+// when it holds no CR and nothing but ASCII and whole two-byte sequences of
+// characters CP-1250 has with leads C2..C5; else the run ends at the first
+// byte that spoils it (a lead whose follower is in the next block included).
+QUORVEL_AVX512_SCAN const unsigned char* verbatimRunAvx512(const unsigned char* p, const unsigned char* end,
+                                                           const RoadTables& t)
+{
+    const __m512i cr = _mm512_set1_epi8('\r');
+    while (end - p > 64) {
+        const __m512i x = _mm512_loadu_si512(p);
+        const __mmask64 high = _mm512_movepi8_mask(x);
+        const __mmask64 crs = _mm512_cmpeq_epi8_mask(x, cr);
+        if (!(high | crs)) {
+            p += 64;
+            continue;
+        }
+        const __mmask64 leads = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xE0))),
+                                                       _mm512_set1_epi8(char(0xC0)));
+        const __mmask64 follows = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xC0))),
+                                                         _mm512_set1_epi8(char(0x80)));
+        const __m512i low = _mm512_and_si512(_mm512_loadu_si512(p + 1), _mm512_set1_epi8(0x3F));
+        __m512i r = _mm512_setzero_si512();
+        for (int lead = 0; lead < 4; ++lead) {
+            const __mmask64 at = _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(char(0xC2 + lead)));
+            r = _mm512_mask_permutexvar_epi8(r, at, low, _mm512_load_si512(t.lead2[lead]));
+        }
+        const __mmask64 lacking = _mm512_mask_cmpeq_epi8_mask(leads, r, _mm512_setzero_si512());
+        const __mmask64 bad = crs | (high & ~(leads | follows)) | (follows & ~(leads << 1)) |
+                              (leads & ~(follows >> 1)) | lacking;
+        if (bad) return p + __builtin_ctzll(bad);
+        p += 64;
+    }
+    return verbatimRunScalar(p, end, t);
+}
+#pragma GCC diagnostic pop
+
+bool haveAvx512Scan()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi");
+    return have;
+}
+#endif
+
+inline const unsigned char* verbatimRun(const unsigned char* p, const unsigned char* end, const RoadTables& t,
+                                        bool vector)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (vector) return verbatimRunAvx512(p, end, t);
+#endif
+    (void)vector;
+    return verbatimRunScalar(p, end, t);
+}
+
 } // namespace
+
+DocTextRead Utf8ToDocText(char* text, std::size_t n)
+{
+    const RoadTables& t = roadTables();
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool vector = haveAvx512Scan();
+#else
+    const bool vector = false;
+#endif
+    DocTextRead r;
+    r.firstReplaced = std::string_view::npos;
+    auto* const base = reinterpret_cast<unsigned char*>(text);
+    const unsigned char* p = base;
+    const unsigned char* const end = base + n;
+    unsigned char* o = base; // never ahead of p
+    // A byte-order mark that opens the file is a mark, not text: it goes
+    // without a word. Anywhere else it counts as lost.
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;
+    while (p < end) {
+        const unsigned char* const run = verbatimRun(p, end, t, vector);
+        if (run != p) {
+            if (o != p) std::memmove(o, p, static_cast<std::size_t>(run - p));
+            o += run - p;
+            p = run;
+            if (p == end) break;
+        }
+        if (*p < 0x80) {
+            if (*p == '\r') {
+                r.hasCR = true;
+                *o++ = '\n';
+                p += end - p > 1 && p[1] == '\n' ? 2 : 1;
+            } else {
+                *o++ = *p++;
+            }
+            continue;
+        }
+        const unsigned char* const start = p;
+        const std::uint32_t v = decodeSequence(p, end);
+        // As Utf8ToAnsi takes the value's units: a character above U+FFFF is
+        // its high surrogate's fit, and the low one goes with it.
+        const win::AnsiFit f =
+            v <= 0xFFFF ? (t.exact[v] ? win::AnsiFit{t.exact[v], win::AnsiFit::Exact}
+                                      : win::unicodeToCp1250(static_cast<char16_t>(v)))
+                        : win::unicodeToCp1250(static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10)));
+        if (f.kind == win::AnsiFit::Exact) {
+            std::memmove(o, start, static_cast<std::size_t>(p - start));
+            o += p - start;
+            continue;
+        }
+        if (r.replaced++ == 0) r.firstReplaced = static_cast<std::size_t>(o - base);
+        if (f.kind == win::AnsiFit::Dropped) continue;
+        const std::uint32_t e = t.utf8[f.byte];
+        for (unsigned k = 0; k < (e >> 24); ++k)
+            *o++ = static_cast<unsigned char>(e >> (8 * k));
+    }
+    r.length = static_cast<std::size_t>(o - base);
+    return r;
+}
+
+std::size_t Cp1250DocTextSize(const char* in, std::size_t n, const unsigned char* map)
+{
+    const RoadTables& t = roadTables();
+    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    const unsigned char* const end = p + n;
+    std::size_t size = n;
+    while (p < end) {
+        if (end - p >= 8) {
+            const std::uint64_t w = load8(p);
+            const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
+            if (!((w & kHighBits) | ((x - 0x0101010101010101ull) & ~x & kHighBits))) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char b = *p++;
+        if (b >= 0x80)
+            size += (t.utf8[map[b]] >> 24) - 1;
+        else if (b == '\r' && p < end && *p == '\n')
+            --size;
+    }
+    return size;
+}
+
+char* Cp1250ToDocText(const char* in, std::size_t n, const unsigned char* map, char* out, bool* hasCR)
+{
+    const RoadTables& t = roadTables();
+    const auto* p = reinterpret_cast<const unsigned char*>(in);
+    const unsigned char* const end = p + n;
+    char* o = out;
+    bool cr = false;
+    while (p < end) {
+        if (end - p >= 8) {
+            const std::uint64_t w = load8(p);
+            const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
+            if (!((w & kHighBits) | ((x - 0x0101010101010101ull) & ~x & kHighBits))) {
+                // Eight plain bytes give eight bytes: the room is there.
+                std::memcpy(o, &w, 8);
+                o += 8;
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char b = *p++;
+        if (b < 0x80) {
+            if (b == '\r') {
+                cr = true;
+                if (p < end && *p == '\n') ++p;
+                *o++ = '\n';
+            } else {
+                *o++ = static_cast<char>(b);
+            }
+            continue;
+        }
+        const std::uint32_t e = t.utf8[map[b]];
+        for (unsigned k = 0; k < (e >> 24); ++k)
+            *o++ = static_cast<char>(e >> (8 * k));
+    }
+    if (hasCR) *hasCR = cr;
+    return o;
+}
 
 std::string WideTextToUtf8(std::u16string_view wide)
 {

@@ -35,6 +35,26 @@ std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced = nullptr);
 // what was written.
 char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced = nullptr);
 
+// The reading road straight into the editor control's text, over a whole
+// file: the UTF-8 bytes read as Utf8ToAnsi reads them, each character then
+// given as the UTF-8 form of its CP-1250 byte (a character CP-1250 has passes
+// unchanged), CR LF and CR made LF. In place: the result is never longer than
+// the input and overwrites it from its start.
+struct DocTextRead {
+    std::size_t length = 0;    // of the result
+    std::size_t replaced = 0;  // as Utf8ToAnsi counts them
+    std::size_t firstReplaced; // offset in the result of the first (npos: none)
+    bool hasCR = false;        // whether the input held a CR
+};
+DocTextRead Utf8ToDocText(char* text, std::size_t n);
+
+// CP-1250 bytes, each first taken through `map` (256 bytes, none changing an
+// ASCII byte), as the editor control's text: each byte's UTF-8 form, CR LF
+// and CR made LF. The size of the result, then the result into `out`, which
+// has room for that; the second gives its end and whether a CR was seen.
+std::size_t Cp1250DocTextSize(const char* in, std::size_t n, const unsigned char* map);
+char* Cp1250ToDocText(const char* in, std::size_t n, const unsigned char* map, char* out, bool* hasCR);
+
 // The writing road: the CP-1250 line widened by win::AnsiToWide, then
 // WideTextToUtf8.
 std::string AnsiToUtf8(std::string_view ansi);

@@ -6,6 +6,7 @@
 #include "platform/synedit/GapWarm.h"
 #include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
+#include "platform/win/AnsiWrite.h"
 #include "platform/win/CodePage.h"
 
 #include <Qsci/qscilexer.h>
@@ -220,7 +221,9 @@ struct TSynMemo::Impl {
         sci(SB::SCI_CLEARALL);
         // Room for typing beyond the text itself: without it the first few
         // keys would make the control copy the whole text to a bigger buffer.
-        if (size > (1u << 20)) sci(SB::SCI_ALLOCATE, static_cast<unsigned long>(size + size / 8));
+        // A fixed amount of room: the control writes all of it at once, for the
+        // text and again for its styles, so more would only cost memory.
+        if (size > (1u << 20)) sci(SB::SCI_ALLOCATE, static_cast<unsigned long>(size + (256u << 10)));
         if (size > 0) q.SendScintilla(SB::SCI_APPENDTEXT, size, text);
         sci(SB::SCI_SETUNDOCOLLECTION, 1);
         sci(SB::SCI_EMPTYUNDOBUFFER);
@@ -1021,20 +1024,20 @@ void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLi
     lineBreak_ = lineBreak;
 }
 
+void TSynEditStringList::AssignLoadedText(std::string documentUtf8, TLineBreak lineBreak, bool anyLine)
+{
+    memo_.d->replaceAll(documentUtf8.data(), documentUtf8.size(), anyLine);
+    lineBreak_ = lineBreak;
+}
+
 void TSynEditStringList::SaveToFile(const QString& path) const
 {
-    const std::string_view brk = breakText(lineBreak_);
-    std::string bytes;
-    const long length = memo_.d->length();
-    if (length > 0) {
-        const auto* p =
-            reinterpret_cast<const char*>(memo_.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        appendUtf8AsCp1250(std::string_view(p, static_cast<std::size_t>(length)), bytes, brk);
-    }
-    if (Count() > 0) bytes.append(brk);
-    // The old file stays whole unless the new content is written and synced;
-    // a read-only file is refused.
-    if (!io::WriteFileSafely(path, bytes)) throw vcl::EFCreateError(path);
+    // Straight from the buffer, in chunks. The old file stays whole unless the
+    // new content is written and synced; a read-only file is refused.
+    io::SafeFile file(path);
+    win::WriteAnsiText(memo_.BufferText(), win::identityForms(), breakText(lineBreak_), Count() > 0,
+                       [&](std::string_view chunk) { file.write(chunk); });
+    if (!file.commit()) throw vcl::EFCreateError(path);
 }
 
 } // namespace synedit

@@ -82,6 +82,10 @@ class TSynEditStringList
     // with the file's break style: the document LoadFromFile would have left,
     // in one step.
     void AssignLoaded(const std::vector<std::string>& lines, TLineBreak lineBreak);
+    // The same from a loaded file's whole text as the document holds it
+    // (UTF-8 of CP-1250 characters, LF between lines, none after the last);
+    // `anyLine` false only for an empty file, whose document has no line.
+    void AssignLoadedText(std::string documentUtf8, TLineBreak lineBreak, bool anyLine);
     // The control's own write: every line, unconverted, followed by the
     // remembered break (CR LF for a document never loaded), the last one too.
     // Raises vcl::EFCreateError("Cannot create file %s"); a failed write leaves

@@ -33,8 +33,7 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
         while (fd < 0 && errno == EINTR);
         if (fd < 0) return nullptr;
         s->fd_ = fd;
-        // Both the same size: a read that needs no change swaps them.
-        s->raw_.resize(kBufferSize + 1);
+        // One more byte for a CR held back from the last read.
         s->buf_.resize(kBufferSize + 1);
         s->closed_ = false;
         return s;
@@ -70,77 +69,76 @@ bool TextStream::fillBuffer()
     pos_ = len_ = 0;
     while (len_ == 0) {
         if (textEnded_ || atEnd_ || error_) return false;
-        ssize_t n;
-        do
-            n = ::read(fd_, raw_.data(), kBufferSize);
-        while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            error_ = true;
-            return false;
-        }
-        char* out = buf_.data();
+        // A CR held back from the last read goes before the new bytes.
+        const std::size_t held = pendingCR_ ? 1 : 0;
+        const ssize_t n = readRaw(buf_.data() + held, kBufferSize);
+        if (n < 0) return false;
         if (n == 0) {
-            atEnd_ = true;
             if (pendingCR_) {
                 pendingCR_ = false;
-                *out++ = '\r';
+                buf_[len_++] = '\r';
             }
-            len_ = out - buf_.data();
             return len_ > 0;
         }
-        const char* src = raw_.data();
-        const char* end = src + n;
-        if (!text_) {
-            std::memcpy(out, src, n);
-            len_ = n;
-            return true;
-        }
-        if (pendingCR_) {
-            pendingCR_ = false;
-            if (*src == '\n') {
-                *out++ = '\n';
-                ++src;
-            } else {
-                *out++ = '\r';
-            }
-        }
-        if (const void* z = std::memchr(src, 0x1A, end - src)) {
-            end = static_cast<const char*>(z);
-            textEnded_ = true;
-        }
-        if (out == buf_.data() && src == raw_.data() && end == src + n && !std::memchr(src, '\r', n)) {
-            // Nothing to change: the bytes read become the text as they stand.
-            raw_.swap(buf_);
-            len_ = static_cast<std::size_t>(n);
-            return true;
-        }
-        while (src < end) {
-            const char* cr = static_cast<const char*>(std::memchr(src, '\r', end - src));
-            if (!cr) {
-                std::memcpy(out, src, end - src);
-                out += end - src;
-                break;
-            }
-            std::memcpy(out, src, cr - src);
-            out += cr - src;
-            src = cr + 1;
-            if (src == end) {
-                if (textEnded_)
-                    *out++ = '\r';
-                else
-                    pendingCR_ = true;
-                break;
-            }
-            if (*src == '\n') {
-                *out++ = '\n';
-                ++src;
-            } else {
-                *out++ = '\r';
-            }
-        }
-        len_ = out - buf_.data();
+        len_ = text_ ? toText(buf_.data() + held, static_cast<std::size_t>(n), buf_.data())
+                     : static_cast<std::size_t>(n);
     }
     return true;
+}
+
+ssize_t TextStream::readRaw(char* out, std::size_t n)
+{
+    ssize_t got;
+    do
+        got = ::read(fd_, out, n);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        error_ = true;
+    else if (got == 0)
+        atEnd_ = true;
+    return got;
+}
+
+std::size_t TextStream::toText(const char* src, std::size_t n, char* out)
+{
+    char* const start = out;
+    const char* end = src + n;
+    if (pendingCR_) {
+        pendingCR_ = false;
+        if (*src == '\n') {
+            *out++ = '\n';
+            ++src;
+        } else {
+            *out++ = '\r';
+        }
+    }
+    if (const void* z = std::memchr(src, 0x1A, end - src)) {
+        end = static_cast<const char*>(z);
+        textEnded_ = true;
+    }
+    while (src < end) {
+        const char* cr = static_cast<const char*>(std::memchr(src, '\r', end - src));
+        const std::size_t plain = (cr ? cr : end) - src;
+        // Text with no CR stays where it is when read in place.
+        if (out != src) std::memmove(out, src, plain);
+        out += plain;
+        if (!cr) break;
+        src = cr + 1;
+        if (src == end) {
+            if (textEnded_)
+                *out++ = '\r';
+            else
+                pendingCR_ = true;
+            break;
+        }
+        if (*src == '\n') {
+            *out++ = '\n';
+            ++src;
+        } else {
+            *out++ = '\r';
+        }
+    }
+    return static_cast<std::size_t>(out - start);
 }
 
 std::size_t TextStream::read(void* buffer, std::size_t size, std::size_t count)
@@ -150,6 +148,20 @@ std::size_t TextStream::read(void* buffer, std::size_t size, std::size_t count)
     auto* out = static_cast<char*>(buffer);
     std::size_t got = 0;
     while (got < want) {
+        if (pos_ == len_ && want - got > kBufferSize && !textEnded_ && !atEnd_ && !error_) {
+            // A large read with nothing buffered: straight from the file into
+            // the caller's buffer, made text there.
+            const std::size_t held = pendingCR_ ? 1 : 0;
+            const ssize_t n = readRaw(out + got + held, want - got - held);
+            if (n == 0 && pendingCR_) {
+                pendingCR_ = false;
+                out[got++] = '\r';
+            } else if (n > 0) {
+                got += text_ ? toText(out + got + held, static_cast<std::size_t>(n), out + got)
+                             : static_cast<std::size_t>(n);
+            }
+            continue;
+        }
         if (pos_ == len_ && !fill()) {
             if (!error_) eof_ = true;
             break;

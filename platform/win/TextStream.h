@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 class QFileDevice;
@@ -75,6 +76,11 @@ class TextStream
     TextStream() = default;
     bool fill();
     bool fillBuffer();
+    // read(2) into out, EINTR retried; sets the error or end indicator.
+    ssize_t readRaw(char* out, std::size_t n);
+    // Text mode: the n bytes read at src as text at out (out may be src, or
+    // src - 1 when a CR is held back), CR LF as LF, cut at 1A; their number.
+    std::size_t toText(const char* src, std::size_t n, char* out);
     bool flush();
     bool put(const char* data, std::size_t n);
 
@@ -85,7 +91,6 @@ class TextStream
     bool closed_ = true; // until open() succeeds
     // Reading.
     int fd_ = -1;
-    std::vector<char> raw_;
     std::vector<char> buf_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;

@@ -1,9 +1,12 @@
 #include "Hex.h"
 #include "editor/text/DocumentCodec.h"
+#include "platform/synedit/Cp1250Text.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include <algorithm>
 
 using namespace codec;
 
@@ -54,6 +57,156 @@ TEST(EncodeDocument, IsoRowCountsWhatItReplacesAndWhere)
     EncodeDocument(lines, ckUtf8, &none);
     EXPECT_EQ(none.replaced, 0u);
     EXPECT_EQ(none.firstReplacedLine, -1);
+}
+
+// The document's text as the editor control holds it, written straight from
+// that text: the same bytes as the line road, however the chunks fall.
+namespace
+{
+
+struct TextWrite {
+    std::string bytes;
+    EncodeStats stats;
+    std::size_t largestChunk = 0;
+};
+
+TextWrite writeText(std::string_view text, bool hasLines, TCharsetKind kind, std::size_t chunk = kWriteChunk)
+{
+    TextWrite w;
+    WriteDocumentText(
+        text, hasLines, kind,
+        [&](std::string_view c) {
+            EXPECT_FALSE(c.empty());
+            w.largestChunk = std::max(w.largestChunk, c.size());
+            w.bytes += c;
+        },
+        &w.stats, chunk);
+    return w;
+}
+
+// The line road's input for the same text: its lines in CP-1250.
+std::vector<std::string> linesOf(std::string_view text, bool hasLines)
+{
+    std::vector<std::string> lines;
+    if (!hasLines) return lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t nl = text.find('\n', from);
+        synedit::appendUtf8AsCp1250(text.substr(from, nl == std::string_view::npos ? nl : nl - from),
+                                    lines.emplace_back());
+        if (nl == std::string_view::npos) return lines;
+        from = nl + 1;
+    }
+}
+
+} // namespace
+
+TEST(WriteDocumentText, DocumentsThroughEveryRow)
+{
+    // "Łódź ąśź Ą±" as the control holds it.
+    const std::string polish = "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC4\x85\xC5\x9B\xC5\xBA \xC4\x84\xC2\xB1";
+    struct Case {
+        std::string text;
+        bool hasLines;
+        TCharsetKind kind;
+        const char* bytes;
+    } cases[] = {
+        {"", false, ckUtf8, ""}, // no lines, no bytes
+        {"", false, ckUnknown, ""},
+        {"", true, ckIso88592, "0D 0A"}, // one empty line
+        {"", true, ckUtf8, "0D 0A"},
+        {"a\nb", true, ckCp1250, "61 0D 0A 62 0D 0A"}, // the last line gains its break
+        {"a\n\nb\n", true, ckUnknown, "61 0D 0A 0D 0A 62 0D 0A 0D 0A"},
+        {polish, true, ckUtf8, "C5 81 C3 B3 64 C5 BA 20 C4 85 C5 9B C5 BA 20 C4 84 C2 B1 0D 0A"},
+        {polish, true, ckIso88592, "A3 F3 64 BC 20 B1 B6 BC 20 A1 2B 2F 2D 0D 0A"}, // ISO-8859-2 lacks ±
+        {polish, true, ckCp1250, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B9 0D 0A"}, // the plus-minus sign becomes ą
+        {polish, true, ckUnknown, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B1 0D 0A"},
+        // € and an undefined byte; a character CP-1250 lacks takes its fit on the way.
+        {"\xE2\x82\xAC\xC2\x81 \xC3\xB1\xD0\xB6", true, ckUtf8, "E2 82 AC C2 81 20 6E 3F 0D 0A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hex(c.text) + " kind " + std::to_string(c.kind));
+        const TextWrite w = writeText(c.text, c.hasLines, c.kind);
+        EXPECT_EQ(hex(w.bytes), c.bytes);
+        EXPECT_EQ(w.bytes, EncodeDocument(linesOf(c.text, c.hasLines), c.kind));
+    }
+}
+
+TEST(WriteDocumentText, IsoRowCountsWhatItReplacesAndWhere)
+{
+    // „x” on the second line, … on the third, – at the end of a long fourth.
+    const std::string text =
+        "ok\n\xE2\x80\x9Ex\xE2\x80\x9D\n\xE2\x80\xA6\n" + std::string(100000, 'a') + "\xE2\x80\x93";
+    const TextWrite w = writeText(text, true, ckIso88592);
+    EXPECT_EQ(hex(w.bytes.substr(0, 17)), "6F 6B 0D 0A 22 78 22 0D 0A 2E 2E 2E 0D 0A 61 61 61");
+    EXPECT_EQ(w.stats.replaced, 4u);
+    EXPECT_EQ(w.stats.firstReplacedLine, 1);
+    EXPECT_EQ(w.bytes, EncodeDocument(linesOf(text, true), ckIso88592));
+    // The other rows keep everything.
+    EXPECT_EQ(writeText(text, true, ckUtf8).stats.replaced, 0u);
+    EXPECT_EQ(writeText(text, true, ckUtf8).stats.firstReplacedLine, -1);
+    EXPECT_EQ(writeText("\xC4\x85", true, ckIso88592).stats.firstReplacedLine, -1);
+}
+
+TEST(WriteDocumentText, ChunksEndAnywhereInsideCharactersAndLines)
+{
+    // Two- and three-byte characters and breaks at every offset of a chunk.
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += std::string(static_cast<std::size_t>(i % 7), 'x') + "\xC5\xBC\xE2\x80\x9E\n";
+    for (TCharsetKind kind : {ckUtf8, ckIso88592, ckCp1250, ckUnknown}) {
+        const std::string whole = EncodeDocument(linesOf(text, true), kind);
+        for (std::size_t chunk = 32; chunk < 64; ++chunk) {
+            const TextWrite w = writeText(text, true, kind, chunk);
+            ASSERT_EQ(w.bytes, whole) << "kind " << kind << ", chunk " << chunk;
+            EXPECT_LE(w.largestChunk, chunk);
+        }
+    }
+}
+
+TEST(WriteDocumentText, AgreesWithTheLineRoadOnAnyBytes)
+{
+    // Valid and malformed UTF-8 alike, a byte-order mark, a surrogate, a
+    // character beyond U+FFFF, cut sequences at the end.
+    const std::vector<std::string> pieces = {
+        "a",
+        "\n",
+        "\r",
+        "\xC4\x85",
+        "\xC5\x81",
+        "\xC2\xB1",
+        "\xC3\xB1",
+        "\xD0\xB6",
+        "\x80",
+        "\xC0\x80",
+        "\xC2",
+        "\xE2\x82",
+        "\xE2\x82\xAC",
+        "\xEF\xBB\xBF",
+        "\xED\xA0\x80",
+        "\xF0\x9F\x98\x80",
+        "\xF5\x80\x80\x80",
+        "\xFF",
+        "\xE2\x80\x9E",
+        "<p>zwykły tekst</p>",
+        "\xC2\x81",
+    };
+    unsigned seed = 1250;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int n = round % 40;
+        for (int i = 0; i < n; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces[(seed >> 16) % pieces.size()];
+        }
+        for (TCharsetKind kind : {ckUtf8, ckIso88592, ckCp1250, ckUnknown}) {
+            EncodeStats expected;
+            const std::string whole = EncodeDocument(linesOf(text, true), kind, &expected);
+            const TextWrite w = writeText(text, true, kind, 32 + round % 17);
+            ASSERT_EQ(hex(w.bytes), hex(whole)) << hex(text) << " kind " << kind;
+            EXPECT_EQ(w.stats.replaced, expected.replaced);
+            EXPECT_EQ(w.stats.firstReplacedLine, expected.firstReplacedLine);
+        }
+    }
 }
 
 TEST(DecodeLines, EachWorkingEncoding)

@@ -1,5 +1,6 @@
 // The editor's UTF-8 roads: the decoder and WideTextToUtf8, the reading and
-// writing roads through CP-1250, and a whole document encoded and decoded.
+// writing roads through CP-1250, a whole document encoded and decoded, and a
+// whole file decoded into the control's text at once.
 #include "FuzzSupport.h"
 
 #include "editor/text/Charset.h"
@@ -174,6 +175,47 @@ void checkDocument(std::string_view bytes)
     }
 }
 
+// A file decoded whole into the control's text gives what its lines (split at
+// CR LF, CR and LF) give decoded one by one, each line as the UTF-8 form of its
+// CP-1250 bytes, joined by LF; the detection finds the same on the bytes.
+void checkWholeFile(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    bool cr = false, lf = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        lines.emplace_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r') {
+            cr = true;
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i, lf = true;
+        } else {
+            lf = true;
+        }
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+
+    FUZZ_CHECK(codec::IsUndeclaredUtf8(bytes) == codec::IsUndeclaredUtf8(lines));
+    const auto whole = charset::FindCharsetLineInFile(bytes), byLine = charset::FindCharsetLine(lines);
+    FUZZ_CHECK(whole.has_value() == byLine.has_value());
+    if (whole) FUZZ_CHECK(whole->index == byLine->index && whole->lowered == byLine->lowered);
+
+    for (int working : {0, 1, 2, 3, -1}) {
+        const codec::DecodedText decoded = codec::DecodeLines(lines, working);
+        std::string expected;
+        for (std::size_t i = 0; i < decoded.lines.size(); ++i) {
+            if (i > 0) expected.push_back('\n');
+            expected += AnsiToUtf8(decoded.lines[i]);
+        }
+        const codec::DecodedDocument text = codec::DecodeDocument(std::string(bytes), working);
+        FUZZ_CHECK(text.text == expected);
+        FUZZ_CHECK(text.anyLine == !lines.empty());
+        FUZZ_CHECK(text.hasCR == cr && text.hasLF == lf);
+        FUZZ_CHECK(text.replaced == decoded.replaced && text.firstReplacedLine == decoded.firstReplacedLine);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -184,5 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkCp1250Roads(bytes);
     checkReadingRoad(bytes);
     checkDocument(bytes);
+    checkWholeFile(bytes);
     return 0;
 }

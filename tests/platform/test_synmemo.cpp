@@ -203,6 +203,20 @@ TEST_F(SynMemoTest, LoadErrorsLeaveTheLines)
     }
 }
 
+TEST_F(SynMemoTest, TheOwnSaveWritesPolishTextLongerThanAChunkByteForByte)
+{
+    // CP-1250 lines with CR breaks, longer together than one chunk of the write.
+    std::string file;
+    for (int i = 0; file.size() < 700000; ++i)
+        file += std::string(static_cast<std::size_t>(i % 9), 'x') +
+                "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \x84\x80\x94\r";
+    file.pop_back();
+    write(this->file("in.txt"), file);
+    memo.Lines().LoadFromFile(this->file("in.txt"));
+    ASSERT_EQ(memo.Lines().LineBreak(), TLineBreak::CR);
+    EXPECT_EQ(saved(), file + "\r");
+}
+
 TEST_F(SynMemoTest, AFailedSaveLeavesTheOldFile)
 {
     memo.Lines().Assign({"new"});
