@@ -4,9 +4,10 @@
 # caret move, an undo, and Ctrl+End itself. The probe library, preloaded into
 # the editor, times each key from its arrival to the end of the paint it causes.
 #   bench/run_window_keys.sh [SIZES_IN_MIB...]   (default: 20 100)
+# QUORVEL_BIN=path runs another build of the editor (a reference) the same way.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="$root/build/editor/Quorvel"
+bin="${QUORVEL_BIN:-$root/build/editor/Quorvel}"
 probe="$root/build/bench/libprobe_key_latency.so"
 [ -x "$bin" ] && [ -f "$probe" ] || { echo "build first: scripts/build"; exit 1; }
 sizes=("$@")
@@ -100,6 +101,7 @@ chmod +x "$work/drive.sh"
 files=()
 for mib in "${sizes[@]}"; do files+=("/tmp/quorvel_keys_${mib}.htm"); done
 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$work" "$probe" "${files[@]}"
+echo "editor: $bin"
 
 python3 - "$work" "${files[@]}" <<'PY'
 import os, statistics, sys
@@ -118,5 +120,5 @@ for f in files:
         if phase:
             phases.setdefault(phase, []).append(float(line.split()[-1]))
     for name, v in phases.items():
-        print(f"  {name:24s} median {statistics.median(v):8.2f}  range {min(v):8.2f} - {max(v):8.2f}  (n={len(v)})")
+        print(f"  {name:28s} median {statistics.median(v):8.2f}  range {min(v):8.2f} - {max(v):8.2f}  (n={len(v)})")
 PY
