@@ -2,7 +2,9 @@
 // peer command on the same bytes (bench/run_encodings.sh):
 //   bench_encodings read-utf8 IN OUT      UTF-8 lines -> CP-1250 (the reading road), LF kept
 //   bench_encodings iso-to-cp1250 IN OUT  IsoToCp1250 on every line, LF kept
-//   bench_encodings write-utf8 IN OUT     CP-1250 lines (CR LF) -> the UTF-8 file a save writes
+//   bench_encodings write-utf8 IN OUT     the document as the editor control holds it (UTF-8,
+//                                         LF breaks, none after the last line) -> the UTF-8
+//                                         file a save writes, through the save's own road
 //   bench_encodings start-up              nothing: the start-up alone
 // Input and output go in chunks, as the peers stream theirs.
 #include "editor/text/Charset.h"
@@ -10,6 +12,7 @@
 #include "editor/text/Unicode.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,10 +129,24 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = true;
-    {
+    if (mode == "write-utf8") {
+        // The control's buffer is in memory when the editor saves: the file is
+        // mapped whole, then written as a save in UTF-8 writes it.
+        struct stat st;
+        if (::fstat(in, &st) != 0) return 1;
+        const std::size_t size = static_cast<std::size_t>(st.st_size);
+        void* map = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, in, 0) : nullptr;
+        if (map == MAP_FAILED) {
+            std::perror("mmap");
+            return 1;
+        }
+        Output out(fd);
+        codec::WriteDocumentText(std::string_view(static_cast<const char*>(map), size), size > 0, ckUtf8,
+                                 [&](std::string_view chunk) { out.write(chunk); });
+        if (map) ::munmap(map, size);
+    } else {
         Output out(fd);
         std::size_t replaced = 0;
-        std::vector<std::string_view> lines;
         ok = forEachChunk(in, [&](std::string_view text) {
             if (mode == "read-utf8") {
                 forEachLine(text, [&](std::string_view line, bool withBreak) {
@@ -137,7 +154,7 @@ int main(int argc, char** argv)
                     if (withBreak) *o++ = '\n';
                     out.commit(o);
                 });
-            } else if (mode == "iso-to-cp1250") {
+            } else {
                 forEachLine(text, [&](std::string_view line, bool withBreak) {
                     char* o = out.reserve(line.size() + 1);
                     charset::IsoToCp1250(line.data(), line.size(), o);
@@ -145,16 +162,6 @@ int main(int argc, char** argv)
                     if (withBreak) *o++ = '\n';
                     out.commit(o);
                 });
-            } else {
-                // The document's lines as the editor holds them after loading a
-                // CR LF file, written as a save in UTF-8 writes them.
-                lines.clear();
-                forEachLine(text, [&](std::string_view line, bool) {
-                    if (line.ends_with('\r')) line.remove_suffix(1);
-                    lines.push_back(line);
-                });
-                out.flush();
-                codec::WriteDocument(lines, ckUtf8, [&](std::string_view chunk) { out.write(chunk); });
             }
         });
         if (replaced) std::fprintf(stderr, "%zu characters replaced\n", replaced);

@@ -159,6 +159,25 @@ void BM_EncodeDocumentUtf8(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
 }
 
+// The save's road from the control's buffer: the same lines as the control
+// holds them (UTF-8, LF breaks), written in chunks to a sink that only keeps
+// their size.
+void BM_WriteDocumentTextUtf8(benchmark::State& state)
+{
+    std::string text;
+    for (const auto& l : polishUtf8Lines()) {
+        if (!text.empty()) text += '\n';
+        text += l;
+    }
+    for (auto _ : state) {
+        std::size_t written = 0;
+        codec::WriteDocumentText(text, true, static_cast<TCharsetKind>(state.range(0)),
+                                 [&](std::string_view chunk) { written += chunk.size(); });
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 void BM_IsoToCp1250(benchmark::State& state)
 {
     std::vector<std::string> iso;
@@ -193,6 +212,7 @@ BENCHMARK(BM_DecodeLinesUtf8);
 BENCHMARK(BM_WideTextToUtf8);
 BENCHMARK(BM_WritingRoad);
 BENCHMARK(BM_EncodeDocumentUtf8);
+BENCHMARK(BM_WriteDocumentTextUtf8)->Arg(ckUtf8)->Arg(ckIso88592)->Arg(ckCp1250)->Arg(ckUnknown);
 BENCHMARK(BM_IsoToCp1250);
 BENCHMARK(BM_FindCharsetLine);
 BENCHMARK_MAIN();

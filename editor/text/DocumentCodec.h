@@ -88,7 +88,7 @@ void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind
 // lines ending in LF, no break after the last line): every character by the
 // kind's row, every LF as CR LF, and CR LF after the last line when the
 // document has lines (an empty text with lines is one empty line). Chunks of
-// at most `chunk` bytes (at least 32) go to `sink`; nothing of the document is
+// at most `chunk` bytes (at least 320) go to `sink`; nothing of the document is
 // copied whole, and no line is made a string.
 inline constexpr std::size_t kWriteChunk = 256 * 1024;
 void WriteDocumentText(std::string_view text, bool hasLines, TCharsetKind kind, const ByteSink& sink,

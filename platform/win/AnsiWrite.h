@@ -40,7 +40,7 @@ using ChunkSink = std::function<void(std::string_view chunk)>;
 
 // Writes `utf8` through `forms`, every LF as `lineBreak` (at most four bytes),
 // then `lineBreak` once more when `breakAtEnd`. `sink` gets the bytes in order,
-// in chunks of at most `chunk` bytes (at least 16), none empty.
+// in chunks of at most `chunk` bytes (at least 320), none empty.
 AnsiWriteStats WriteAnsiText(std::string_view utf8, const ByteForms& forms, std::string_view lineBreak,
                              bool breakAtEnd, const ChunkSink& sink, std::size_t chunk = kAnsiWriteChunk);
 

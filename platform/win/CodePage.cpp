@@ -1,6 +1,5 @@
 #include "platform/win/CodePage.h"
 
-#include <QString>
 #include <array>
 #include <memory>
 
@@ -130,17 +129,6 @@ std::string WideToAnsi(std::u16string_view wide, std::size_t* replaced)
     std::string out;
     WideToAnsi(wide, out, replaced);
     return out;
-}
-
-std::string toAnsi(const QString& text)
-{
-    return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
-}
-
-QString fromAnsi(std::string_view ansi)
-{
-    const std::u16string wide = AnsiToWide(ansi);
-    return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
 }
 
 } // namespace win

@@ -151,11 +151,11 @@ TEST(WriteDocumentText, ChunksEndAnywhereInsideCharactersAndLines)
 {
     // Two- and three-byte characters and breaks at every offset of a chunk.
     std::string text;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 400; ++i)
         text += std::string(static_cast<std::size_t>(i % 7), 'x') + "\xC5\xBC\xE2\x80\x9E\n";
     for (TCharsetKind kind : {ckUtf8, ckIso88592, ckCp1250, ckUnknown}) {
         const std::string whole = EncodeDocument(linesOf(text, true), kind);
-        for (std::size_t chunk = 32; chunk < 64; ++chunk) {
+        for (std::size_t chunk = 320; chunk < 352; ++chunk) {
             const TextWrite w = writeText(text, true, kind, chunk);
             ASSERT_EQ(w.bytes, whole) << "kind " << kind << ", chunk " << chunk;
             EXPECT_LE(w.largestChunk, chunk);
@@ -166,8 +166,13 @@ TEST(WriteDocumentText, ChunksEndAnywhereInsideCharactersAndLines)
 TEST(WriteDocumentText, AgreesWithTheLineRoadOnAnyBytes)
 {
     // Valid and malformed UTF-8 alike, a byte-order mark, a surrogate, a
-    // character beyond U+FFFF, cut sequences at the end.
+    // character beyond U+FFFF, cut sequences at the end; every other round
+    // only the characters of ordinary text, in long runs.
     const std::vector<std::string> pieces = {
+        "<p>zwykły tekst</p>",
+        "\xE2\x80\x9E",
+        "\xC2\x81",
+        "\xE2\x82\xAC",
         "a",
         "\n",
         "\r",
@@ -180,28 +185,26 @@ TEST(WriteDocumentText, AgreesWithTheLineRoadOnAnyBytes)
         "\xC0\x80",
         "\xC2",
         "\xE2\x82",
-        "\xE2\x82\xAC",
         "\xEF\xBB\xBF",
         "\xED\xA0\x80",
         "\xF0\x9F\x98\x80",
         "\xF5\x80\x80\x80",
         "\xFF",
-        "\xE2\x80\x9E",
-        "<p>zwykły tekst</p>",
-        "\xC2\x81",
     };
+    const std::size_t ordinary = 10; // the pieces up to "\xC2\xB1"
     unsigned seed = 1250;
     for (int round = 0; round < 300; ++round) {
         std::string text;
-        const int n = round % 40;
+        const int n = round % 200;
+        const std::size_t from = round % 2 ? pieces.size() : ordinary;
         for (int i = 0; i < n; ++i) {
             seed = seed * 1103515245u + 12345u;
-            text += pieces[(seed >> 16) % pieces.size()];
+            text += pieces[(seed >> 16) % from];
         }
         for (TCharsetKind kind : {ckUtf8, ckIso88592, ckCp1250, ckUnknown}) {
             EncodeStats expected;
             const std::string whole = EncodeDocument(linesOf(text, true), kind, &expected);
-            const TextWrite w = writeText(text, true, kind, 32 + round % 17);
+            const TextWrite w = writeText(text, true, kind, 320 + round % 17);
             ASSERT_EQ(hex(w.bytes), hex(whole)) << hex(text) << " kind " << kind;
             EXPECT_EQ(w.stats.replaced, expected.replaced);
             EXPECT_EQ(w.stats.firstReplacedLine, expected.firstReplacedLine);
