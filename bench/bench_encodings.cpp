@@ -6,17 +6,22 @@
 //                                         LF breaks, none after the last line) -> the UTF-8
 //                                         file a save writes, through the save's own road
 //   bench_encodings start-up              nothing: the start-up alone
+//   bench_encodings save-in-process BUFFER CP1250 RUNS
+//                                         the save's road beside iconv(3) in one process
 // Input and output go in chunks, as the peers stream theirs.
 #include "editor/text/Charset.h"
 #include "editor/text/DocumentCodec.h"
 #include "editor/text/Unicode.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -104,8 +109,71 @@ template <class Line> void forEachLine(std::string_view data, Line line)
 
 } // namespace
 
+// Both sides of the save in one process, each over its input already in
+// memory and into a buffer of its own: the save's road over the document as
+// the control holds it, and iconv(3) from CP-1250 to UTF-8 over the same
+// document's CP-1250 file. Outputs compared first; medians with their range.
+int saveInProcess(const char* bufferFile, const char* cp1250File, int runs)
+{
+    auto slurp = [](const char* path) {
+        std::string data;
+        const int fd = ::open(path, O_RDONLY);
+        if (fd < 0) return data;
+        forEachChunk(fd, [&](std::string_view text) { data += text; });
+        ::close(fd);
+        return data;
+    };
+    const std::string text = slurp(bufferFile), cp1250 = slurp(cp1250File);
+    std::string ours(3 * cp1250.size() + 16, '\0'), peer(3 * cp1250.size() + 16, '\0');
+    std::size_t oursSize = 0, peerSize = 0;
+    auto runOurs = [&] {
+        char* o = ours.data();
+        codec::WriteDocumentText(text, !text.empty(), ckUtf8, [&](std::string_view chunk) {
+            std::memcpy(o, chunk.data(), chunk.size());
+            o += chunk.size();
+        });
+        oursSize = static_cast<std::size_t>(o - ours.data());
+    };
+    iconv_t cd = iconv_open("UTF-8", "CP1250");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 1;
+    auto runPeer = [&] {
+        char* in = const_cast<char*>(cp1250.data());
+        std::size_t inLeft = cp1250.size(), outLeft = peer.size();
+        char* o = peer.data();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, &in, &inLeft, &o, &outLeft);
+        peerSize = static_cast<std::size_t>(o - peer.data());
+    };
+    runOurs();
+    runPeer();
+    if (oursSize != peerSize || std::memcmp(ours.data(), peer.data(), oursSize) != 0) {
+        std::fprintf(stderr, "the outputs differ (%zu and %zu bytes)\n", oursSize, peerSize);
+        return 1;
+    }
+    std::vector<double> a, b;
+    for (int r = 0; r < runs; ++r) {
+        for (int side = 0; side < 2; ++side) {
+            const auto start = std::chrono::steady_clock::now();
+            side ? runPeer() : runOurs();
+            const double t =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            (side ? b : a).push_back(t);
+        }
+    }
+    iconv_close(cd);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::printf("in one process, outputs identical (%zu bytes): ours %.1f ms [%.1f..%.1f]  iconv(3) %.1f ms "
+                "[%.1f..%.1f]  ratio %.2fx\n",
+                oursSize, a[a.size() / 2], a.front(), a.back(), b[b.size() / 2], b.front(), b.back(),
+                b[b.size() / 2] / a[a.size() / 2]);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string_view(argv[1]) == "save-in-process")
+        return saveInProcess(argv[2], argv[3], std::max(1, std::atoi(argv[4])));
     // The command's own start-up (loading its libraries), timed by the script
     // so that it can be told apart from the road.
     if (argc == 2 && std::string_view(argv[1]) == "start-up") return 0;
@@ -130,20 +198,17 @@ int main(int argc, char** argv)
     }
     bool ok = true;
     if (mode == "write-utf8") {
-        // The control's buffer is in memory when the editor saves: the file is
-        // mapped whole, then written as a save in UTF-8 writes it.
-        struct stat st;
-        if (::fstat(in, &st) != 0) return 1;
-        const std::size_t size = static_cast<std::size_t>(st.st_size);
-        void* map = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, in, 0) : nullptr;
-        if (map == MAP_FAILED) {
-            std::perror("mmap");
-            return 1;
-        }
+        // The save's road over the document, read in pieces that end after an
+        // LF as the peer streams its input: each piece written as the road
+        // writes that part of a whole document, then the last line's break.
         Output out(fd);
-        codec::WriteDocumentText(std::string_view(static_cast<const char*>(map), size), size > 0, ckUtf8,
-                                 [&](std::string_view chunk) { out.write(chunk); });
-        if (map) ::munmap(map, size);
+        auto sink = [&](std::string_view chunk) { out.write(chunk); };
+        bool any = false;
+        ok = forEachChunk(in, [&](std::string_view text) {
+            any = true;
+            codec::WriteDocumentText(text, false, ckUtf8, sink);
+        });
+        if (any) codec::WriteDocumentText({}, true, ckUtf8, sink);
     } else {
         Output out(fd);
         std::size_t replaced = 0;

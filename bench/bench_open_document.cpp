@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,23 @@ std::string polishHtml(std::size_t size)
         "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
         "<title>Tekst</title>\r\n</head>\r\n<body>\r\n";
     return paragraphHtml(std::move(out), words, size);
+}
+
+// The CPU time the calling thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+struct Spread {
+    double median, low, high;
+};
+Spread medianAndRange(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
 }
 
 } // namespace
@@ -91,7 +109,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const int runs = benchRuns(argc, argv);
-    std::vector<double> ours, bare;
+    std::vector<double> ours, bare, oursCpu, bareCpu;
     for (int run = 0; run < runs; ++run) {
         {
             QsciScintilla editor;
@@ -100,6 +118,7 @@ int main(int argc, char** argv)
             editor.resize(800, 600);
             editor.show();
             QCoreApplication::processEvents();
+            const double cpu = threadCpuMs();
             QElapsedTimer t;
             t.start();
             // The peer takes the text as a program holding it already decoded would.
@@ -107,6 +126,7 @@ int main(int argc, char** argv)
             editor.repaint();
             QCoreApplication::processEvents();
             bare.push_back(ms(t));
+            bareCpu.push_back(threadCpuMs() - cpu);
         }
         {
             TForm1 form(dir.filePath(QStringLiteral("Quorvel")));
@@ -114,24 +134,36 @@ int main(int argc, char** argv)
             form.resize(800, 600);
             form.show();
             QCoreApplication::processEvents();
+            const double cpu = threadCpuMs();
             QElapsedTimer t;
             t.start();
             form.OpenDocumentTab(QStringLiteral("polish.htm"), path);
             form.ActiveMemo()->repaint();
             QCoreApplication::processEvents();
             ours.push_back(ms(t));
+            oursCpu.push_back(threadCpuMs() - cpu);
             if (run == 0)
                 std::printf("lines: %d, encoding %s, working %d\n", form.ActiveMemo()->Lines().Count(),
                             qPrintable(form.ActiveTab()->Hint()), form.ComboBox1->currentIndex());
             vcl::Application().MainForm = nullptr;
         }
     }
-    std::sort(ours.begin(), ours.end());
-    std::sort(bare.begin(), bare.end());
-    const double o = ours[ours.size() / 2], b = bare[bare.size() / 2];
-    std::printf("file: %zu bytes, %d runs, medians\n", bytes.size(), runs);
-    std::printf("Quorvel OpenDocumentTab (load, detect, decode, HTML lexer) + paint: %8.1f ms\n", o);
-    std::printf("QsciScintilla setText with the HTML lexer + paint:               %8.1f ms\n", b);
-    std::printf("ratio: %.2f (goal <= 0.7)\n", o / b);
+    const auto [o, oLow, oHigh] = medianAndRange(ours);
+    const auto [b, bLow, bHigh] = medianAndRange(bare);
+    const auto [oc, ocLow, ocHigh] = medianAndRange(oursCpu);
+    const auto [bc, bcLow, bcHigh] = medianAndRange(bareCpu);
+    std::printf("file: %zu bytes, %d runs, medians [ranges]\n", bytes.size(), runs);
+    std::printf("Quorvel OpenDocumentTab (load, detect, decode, HTML lexer) + paint: %8.1f ms [%.1f..%.1f], "
+                "CPU %.1f ms [%.1f..%.1f]\n",
+                o, oLow, oHigh, oc, ocLow, ocHigh);
+    std::printf("QsciScintilla setText with the HTML lexer + paint:               %8.1f ms [%.1f..%.1f], "
+                "CPU %.1f ms [%.1f..%.1f]\n",
+                b, bLow, bHigh, bc, bcLow, bcHigh);
+    // The CPU time of the GUI thread tells the same on a busy machine, where
+    // the elapsed time also counts waiting for a processor.
+    std::printf("ratio: %.2f, of the CPU times %.2f (goal <= 0.7)\n", o / b, oc / bc);
+    // The first run is the one a user meets: every page of its buffers is
+    // fresh, where later runs may reuse what an earlier one freed.
+    std::printf("first run: ours %.1f ms, bare %.1f ms, ratio %.2f\n", ours[0], bare[0], ours[0] / bare[0]);
     return 0;
 }

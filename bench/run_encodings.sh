@@ -3,7 +3,8 @@
 # tmpfs folder, after checking with cmp that both give the same output:
 #   (a) UTF-8 reading road on 64 MiB of Polish text   vs iconv -f UTF-8 -t CP1250  (goal: 6x faster)
 #   (b) IsoToCp1250 on 64 MiB                          vs LC_ALL=C tr, same map     (goal: at least as fast)
-#   (c) saving 20 MiB in UTF-8                         vs iconv -f CP1250 -t UTF-8  (goal: 3x faster)
+#   (c) saving 20 MiB in UTF-8                         vs iconv -f CP1250 -t UTF-8  (goal: 3x faster),
+#       as whole commands and again in one process beside iconv(3);
 #       ours writes the document as the editor control holds it (UTF-8, LF
 #       breaks, none after the last line) through the save's own road; iconv
 #       converts the same document's CP-1250 file; both give the saved file
@@ -71,3 +72,7 @@ bench "(b) IsoToCp1250" 1 "$bin iso-to-cp1250 iso.txt ours-b.txt" \
   "bash -c 'LC_ALL=C tr \"$isomap_from\" \"$isomap_to\" <iso.txt >peer-b.txt'" "$(stat -c %s iso.txt)"
 bench "(c) save UTF-8 " 3 "$bin write-utf8 buffer.txt ours-c.txt" \
   "bash -c 'iconv -f CP1250 -t UTF-8 cp1250.txt >peer-c.txt'" "$(stat -c %s cp1250.txt)"
+# (c) once more with both sides in one process (no process start, no file
+# system): the save's road from the control's buffer beside iconv(3).
+printf "(c) save UTF-8 , "
+"$bin" save-in-process buffer.txt cp1250.txt "$runs"

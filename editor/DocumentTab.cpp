@@ -3,6 +3,7 @@
 #include "CharsetWatch.h"
 #include "EncodingChange.h"
 
+#include "platform/io/LargeBuffer.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/Cp1250Text.h"
 
@@ -11,10 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 DocumentTab::DocumentTab(const QString& path, QWidget* parent) : vcl::TTabSheet(parent)
 {
@@ -82,7 +79,7 @@ DocumentTab::RawFile DocumentTab::readFile(const QString& path)
     // (a file still growing, or a device that tells no size) in chunks.
     RawFile raw;
     std::string& bytes = raw.bytes;
-    bytes.resize(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
+    io::ResizeLarge(bytes, static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
     std::size_t used = 0;
     for (;;) {
         qint64 n;
@@ -113,14 +110,10 @@ codec::DecodedDocument DocumentTab::takeDecoded(RawFile raw, int workingEncoding
     text.text = std::string();
     // The one whole search of the buffer, here with the load, not on a tab switch.
     FirstCharsetOffset(memo_);
-#ifdef __GLIBC__
     // After a big load the allocator gives the pages it freed back (the
     // control's line index grew through several sizes) rather than keeping
-    // them for a next load that may never come. It takes a few milliseconds.
-    if (big) malloc_trim(0);
-#else
-    (void)big;
-#endif
+    // them for a next load that may never come.
+    if (big) io::ReleaseFreedMemory();
     return text;
 }
 

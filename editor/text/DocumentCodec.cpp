@@ -2,6 +2,8 @@
 
 #include "Unicode.h"
 
+#include "platform/io/LargeBuffer.h"
+
 #include "platform/win/AnsiWrite.h"
 
 #include <algorithm>
@@ -233,7 +235,7 @@ DecodedDocument DecodeDocument(std::string bytes, int workingEncoding)
         d.text = std::move(bytes);
     } else {
         const unsigned char* map = byteRoad(workingEncoding);
-        d.text.resize(Cp1250DocTextSize(bytes.data(), body, map));
+        io::ResizeLarge(d.text, Cp1250DocTextSize(bytes.data(), body, map));
         bool cr = false;
         Cp1250ToDocText(bytes.data(), body, map, d.text.data(), &cr);
         d.hasCR = d.hasCR || cr;

@@ -1,0 +1,38 @@
+#include "platform/io/LargeBuffer.h"
+
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace io
+{
+
+void ResizeLarge(std::string& text, std::size_t size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    if (size >= 2 * huge && text.capacity() < size) {
+        text.reserve(size);
+        // Only the whole huge pages inside the buffer: the advice is for
+        // address ranges, and the rest of those pages is not ours.
+        const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+        const std::uintptr_t from = (begin + huge - 1) & ~(huge - 1), to = (begin + size) & ~(huge - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#endif
+    text.resize(size);
+}
+
+void ReleaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace io
