@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times Pellwick's file reader and writer beside iconv on the same Polish
-# UTF-8 text, in a tmpfs folder, at each size of SIZES (MiB; default 64 and
-# 1024). Correctness first: the line list written out as UTF-16LE, and the
+# UTF-8 text, in a tmpfs folder, at each size of SIZES (MiB; default 64, 256
+# and 1024). Correctness first: the line list written out as UTF-16LE, and the
 # writer's file, must equal iconv's outputs (cmp).
 #   reading: the command that reads the file into the line list and exits,
 #            against iconv -f UTF-8 -t UTF-16LE (whole command against whole
@@ -18,7 +18,7 @@ bench="${BENCH:-$root/build/bench/utility_bench}"
 base=/dev/shm; [ -d "$base" ] && [ -w "$base" ] || base="${TMPDIR:-/tmp}"
 work="$(mktemp -d "$base/pellwick-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-sizes="${SIZES:-64 1024}"
+sizes="${SIZES:-64 256 1024}"
 runs="${RUNS:-7}"
 
 median() {  # values on stdin -> "median (min - max)"

@@ -53,8 +53,22 @@ class UTF8TextFileReader
     // Every remaining line; false on a read error (the list is then empty).
     bool ReadAllLines(std::vector<CString>& lines);
 
-  private:
+    // The shared block that the lines' text stands in.
     class LineBlock;
+
+  private:
+    class Workers;
+    // Whole lines of the text, converted together.
+    struct Piece {
+        const char* text = nullptr;
+        std::size_t bytes = 0;
+        bool open = false;         // the last line has no LF
+        std::size_t lineCount = 0; // lines in the piece
+        int units = 0;             // UTF-16 units, LFs included; 0 when refused
+        char16_t* out = nullptr;   // where they go
+        std::size_t linesAt = 0;   // where the piece's lines go in the list
+        bool converted = false;
+    };
 
     void CheckBOM();
     // The next line's bytes without its LF (valid until the next read), or
@@ -63,11 +77,23 @@ class UTF8TextFileReader
     const char* NextLineBytes(std::size_t& length);
     // Raises COleException(code) naming the file and the current line.
     [[noreturn]] void ThrowForLine(mfc::HRESULT code) const;
-    // Appends the lines of `bytes` bytes of text, each but the last ended by
-    // an LF, converting them together; raises as ReadLine would for the first
+    // Appends the lines of `count` pieces in order, converting each piece's
+    // lines together on the workers; raises as ReadLine would for the first
     // line refused.
-    void AppendLines(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
-    // The same, one line at a time.
+    void AppendPieces(std::vector<Piece>& pieces, int count, LineBlock& block, std::vector<CString>& lines,
+                      Workers& workers);
+    struct Segment;
+    // Reads the file's `size` bytes past the mark into the list, in segments
+    // of whole lines on `threads` threads at once, and leaves the stream at
+    // its end: 1 when read, 0 on a read error (the list is then empty), -1
+    // when the file changed meanwhile (nothing taken from the stream).
+    // Raises as ReadAllLines does.
+    int ReadSegments(long long size, int threads, std::vector<CString>& lines);
+    // Where the line after the first LF at or after `at` begins (size when
+    // none); -1 when the file cannot be read.
+    long long NextLineStart(long long at, long long size) const;
+    // Appends the lines of `bytes` bytes of text (each but the last ended by
+    // an LF) one at a time.
     void AppendEachLine(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
 
     FileHandle m_file;

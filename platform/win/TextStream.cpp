@@ -80,7 +80,8 @@ bool TextStream::fillBuffer()
             }
             return len_ > 0;
         }
-        len_ = text_ ? toText(buf_.data() + held, static_cast<std::size_t>(n), buf_.data())
+        len_ = text_ ? toText(buf_.data() + held, static_cast<std::size_t>(n), buf_.data(), pendingCR_,
+                              textEnded_)
                      : static_cast<std::size_t>(n);
     }
     return true;
@@ -99,12 +100,12 @@ ssize_t TextStream::readRaw(char* out, std::size_t n)
     return got;
 }
 
-std::size_t TextStream::toText(const char* src, std::size_t n, char* out)
+std::size_t TextStream::toText(const char* src, std::size_t n, char* out, bool& pendingCR, bool& ended)
 {
     char* const start = out;
     const char* end = src + n;
-    if (pendingCR_) {
-        pendingCR_ = false;
+    if (pendingCR) {
+        pendingCR = false;
         if (*src == '\n') {
             *out++ = '\n';
             ++src;
@@ -114,7 +115,7 @@ std::size_t TextStream::toText(const char* src, std::size_t n, char* out)
     }
     if (const void* z = std::memchr(src, 0x1A, end - src)) {
         end = static_cast<const char*>(z);
-        textEnded_ = true;
+        ended = true;
     }
     while (src < end) {
         const char* cr = static_cast<const char*>(std::memchr(src, '\r', end - src));
@@ -125,10 +126,10 @@ std::size_t TextStream::toText(const char* src, std::size_t n, char* out)
         if (!cr) break;
         src = cr + 1;
         if (src == end) {
-            if (textEnded_)
+            if (ended)
                 *out++ = '\r';
             else
-                pendingCR_ = true;
+                pendingCR = true;
             break;
         }
         if (*src == '\n') {
@@ -157,7 +158,8 @@ std::size_t TextStream::read(void* buffer, std::size_t size, std::size_t count)
                 pendingCR_ = false;
                 out[got++] = '\r';
             } else if (n > 0) {
-                got += text_ ? toText(out + got + held, static_cast<std::size_t>(n), out + got)
+                got += text_ ? toText(out + got + held, static_cast<std::size_t>(n), out + got, pendingCR_,
+                                      textEnded_)
                              : static_cast<std::size_t>(n);
             }
             continue;
@@ -267,6 +269,25 @@ int TextStream::print(std::string_view text)
     if (mode_ != Mode::Write || closed_ || error_) return -1;
     if (write(text.data(), 1, text.size()) != text.size()) return -1;
     return static_cast<int>(text.size());
+}
+
+void TextStream::markEnd()
+{
+    if (mode_ != Mode::Read || closed_) return;
+    ::lseek(fd_, 0, SEEK_END);
+    pos_ = len_ = 0;
+    pendingCR_ = false;
+    atEnd_ = eof_ = true;
+}
+
+long long TextStream::readAt(void* buffer, std::size_t n, long long offset) const
+{
+    if (mode_ != Mode::Read || closed_) return -1;
+    ssize_t got;
+    do
+        got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
+    while (got < 0 && errno == EINTR);
+    return got;
 }
 
 long long TextStream::length() const

@@ -57,6 +57,18 @@ class TextStream
     // fputs / fprintf("%s"): the number of bytes taken, or -1 on an error.
     int print(std::string_view text);
 
+    // pread: up to n of the file's own bytes from `offset` on, as they stand
+    // (no text mode), leaving the stream as it is; -1 on an error. Safe on
+    // several threads at once.
+    long long readAt(void* buffer, std::size_t n, long long offset) const;
+    // Text mode for bytes read apart from the stream: the n > 0 bytes read at
+    // src as text at out (out may be src, or src - 1 when a CR is held back),
+    // CR LF as LF, cut at 1A; their number. `pendingCR` carries a CR that
+    // ended the last bytes over to the next; `ended` is set at a 1A byte.
+    static std::size_t toText(const char* src, std::size_t n, char* out, bool& pendingCR, bool& ended);
+    // Reading: the whole text has been taken apart from the stream; it is at
+    // its end from now on.
+    void markEnd();
     // _filelength: the size of the file being read, in bytes; -1 when unknown.
     long long length() const;
 
@@ -78,9 +90,7 @@ class TextStream
     bool fillBuffer();
     // read(2) into out, EINTR retried; sets the error or end indicator.
     ssize_t readRaw(char* out, std::size_t n);
-    // Text mode: the n bytes read at src as text at out (out may be src, or
-    // src - 1 when a CR is held back), CR LF as LF, cut at 1A; their number.
-    std::size_t toText(const char* src, std::size_t n, char* out);
+
     bool flush();
     bool put(const char* data, std::size_t n);
 

@@ -147,6 +147,7 @@ TEST_F(FileTest, ZeroAndEndOfTextBytesAreRefusedNamingTheLine)
         {"zero first", hex("00 61 0A"), 1},
         {"zero past 2047 bytes", repeat('x', 3000) + hex("00") + "yy\nz", 1},
         {"zero in the stream's second buffer", QByteArray(70000, '\n') + hex("61 00"), 70001},
+        {"zero in a long line past the stream's first buffer", repeat('x', 70000) + hex("00 0A"), 1},
         {"1A after a line end", hex("61 0A 1A 62 0A"), 2},
         {"1A inside a line", hex("61 0D 0A 62 1A 62 0A"), 2},
         {"1A first", hex("EF BB BF 1A"), 1},
@@ -175,6 +176,146 @@ TEST_F(FileTest, ZeroAndEndOfTextBytesAreRefusedNamingTheLine)
                           QString("The data is invalid.\n\nFile: cut.txt\nLine: %1").arg(c.line));
             }
         }
+    }
+}
+
+// A file large enough to be read in batches on several threads: its lines
+// come back whole and in order, also across the pieces' bounds and with a
+// line longer than a batch; a fault far into the file is named by its line,
+// with the lines before it read.
+TEST_F(FileTest, LargeFileReadOnThreadsKeepsOrderAndNamesTheLineAtFault)
+{
+    std::mt19937 rng(7);
+    const char* pieces[] = {"ab ", "\xC5\xBC\xC3\xB3\xC5\x82w ", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r."};
+    QByteArray bytes;
+    std::vector<QString> expected;
+    while (bytes.size() < (12 << 20)) {
+        const bool huge = expected.size() == 20000;
+        QByteArray text;
+        const int want = huge ? 3 << 20 : static_cast<int>(rng() % 300);
+        while (text.size() < want)
+            text += pieces[rng() % 8 < 6 ? rng() % 2 : rng() % std::size(pieces)];
+        bytes += text;
+        bytes += rng() % 4 == 0 ? "\r\n" : "\n";
+        expected.push_back(QString::fromUtf8(text));
+    }
+    writeBytes(path(), bytes);
+    {
+        UTF8TextFileReader reader(wpath().c_str());
+        std::vector<CString> lines;
+        ASSERT_TRUE(reader.ReadAllLines(lines));
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i].toQString(), expected[i]) << "line " << i;
+    }
+    // The line numbers at which a fault goes in, each at the start of its line.
+    const struct {
+        const char* name;
+        QByteArray fault;
+        uint32_t code;
+    } faults[] = {
+        {"zero", hex("00"), 0x8007000Du}, {"E9", hex("E9"), 0x80070459u}, {"1A", hex("1A"), 0x8007000Du}};
+    for (const std::size_t line : {std::size_t(1), expected.size() / 2, expected.size() - 1}) {
+        qsizetype at = 0;
+        for (std::size_t i = 1; i < line; ++i)
+            at = bytes.indexOf('\n', at) + 1;
+        for (const auto& f : faults) {
+            SCOPED_TRACE(testing::Message() << f.name << " at line " << line);
+            QByteArray faulty = bytes;
+            faulty.insert(at, f.fault);
+            // A later fault of another kind is never reached.
+            faulty.insert(faulty.size() - 2, hex("C0 80"));
+            writeBytes(path("faulty.txt"), faulty);
+            UTF8TextFileReader reader(wpath("faulty.txt").c_str());
+            std::vector<CString> lines;
+            try {
+                reader.ReadAllLines(lines);
+                ADD_FAILURE() << "read a faulty file";
+            } catch (const mfc::COleException& e) {
+                EXPECT_EQ(static_cast<uint32_t>(e.m_sc), f.code);
+                EXPECT_TRUE(e.m_context.toQString().endsWith(QString("Line: %1").arg(line)))
+                    << e.m_context.toQString().toStdString();
+            }
+            ASSERT_EQ(lines.size(), line - 1);
+            if (line > 1) {
+                EXPECT_EQ(lines.back().toQString(), expected[line - 2]);
+            }
+        }
+    }
+}
+
+// What a reader gives: its lines, or the error it raised and the lines it
+// had read until then.
+struct ReadOutcome {
+    std::vector<QString> lines;
+    QString error;
+    bool ok = false;
+};
+
+ReadOutcome readWith(const std::u16string& path, bool all)
+{
+    ReadOutcome r;
+    UTF8TextFileReader reader(path.c_str());
+    std::vector<CString> lines;
+    try {
+        if (all) {
+            r.ok = reader.ReadAllLines(lines);
+        } else {
+            CString line;
+            while (reader.ReadLine(line))
+                lines.push_back(line);
+            r.ok = true;
+        }
+    } catch (const mfc::COleException& e) {
+        mfc::CString text;
+        e.GetErrorMessage(text);
+        r.error = QString("%1 %2").arg(static_cast<uint32_t>(e.m_sc), 0, 16).arg(text.toQString());
+    }
+    r.lines = toQ(lines);
+    return r;
+}
+
+// Large files of random text with CR, CR LF, LF runs, 4-byte forms, long
+// lines and now and then a fault (a zero, a stray byte, a cut form, 1A): the
+// whole-file read, in pieces or on several threads, comes to just what
+// reading line by line does.
+TEST_F(FileTest, LargeFileReadWholeAgreesWithReadingLineByLine)
+{
+    // Now and then a line longer than the reader's buffers.
+    const QByteArray pieces[] = {"ab ",
+                                 "\xC5\xBC\xC3\xB3\xC5\x82 ",
+                                 "\r\n",
+                                 "\n",
+                                 "\r",
+                                 "\n\n\n",
+                                 "\xF0\x9F\x98\x80",
+                                 QByteArray(150000, 'x')};
+    // A zero, a stray byte, a cut 4-byte form, 1A, an overlong form.
+    const QByteArray faults[] = {QByteArray(1, '\0'), hex("E9"), hex("F0 9F 98"), hex("1A"), hex("C0 80")};
+    for (unsigned seed = 1; seed <= 9; ++seed) {
+        std::mt19937 rng(seed);
+        QByteArray bytes = seed % 2 ? hex("EF BB BF") : QByteArray();
+        // Below and above the size from which the reader takes threads.
+        const qsizetype size = seed % 3 ? 5 << 20 : 3 << 20;
+        while (bytes.size() < size) {
+            const unsigned at = rng() % 16 < 12 ? rng() % 2 : rng() % (std::size(pieces) - 1);
+            bytes += pieces[rng() % 400 ? at : std::size(pieces) - 1];
+        }
+        // From the fifth on, each kind of fault somewhere in the first half,
+        // and any kind somewhere after it.
+        if (seed >= 5) {
+            const auto half = static_cast<unsigned>(bytes.size() / 2);
+            bytes.insert(half + rng() % half, faults[rng() % std::size(faults)]);
+            bytes.insert(rng() % half, faults[seed % std::size(faults)]);
+        }
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        writeBytes(path(), bytes);
+        const ReadOutcome whole = readWith(wpath(), true);
+        const ReadOutcome byLine = readWith(wpath(), false);
+        EXPECT_EQ(whole.error.toStdString(), byLine.error.toStdString());
+        EXPECT_EQ(whole.ok, byLine.ok);
+        ASSERT_EQ(whole.lines.size(), byLine.lines.size());
+        EXPECT_TRUE(whole.lines == byLine.lines);
     }
 }
 
