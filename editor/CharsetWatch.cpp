@@ -41,13 +41,19 @@ class CharsetWatch : public QObject
     void beforeEdit(long pos)
     {
         if (!tracker_.Known()) return;
+        // Positions of a control that shows long lines in rows are not those
+        // of its text: any edit makes the next look search afresh.
+        if (memo_->HasDisplayBreaks()) {
+            tracker_.Forget();
+            return;
+        }
         const auto offset = tracker_.Offset();
         if (!offset || static_cast<std::size_t>(pos) < *offset + 7) tracker_.Forget();
     }
 
     void edited(long pos, long len, bool inserted)
     {
-        if (!tracker_.Known()) return;
+        if (!tracker_.Known() || memo_->HasDisplayBreaks()) return;
         constexpr long kWindow = charset::FirstCharsetTracker::EditWindow;
         const long size = memo_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
         const long from = std::max(0L, pos - kWindow);

@@ -38,8 +38,7 @@ std::optional<charset::CharsetLine> DocumentTab::findDeclaration() const
     // Searched in the control's own buffer; only the line found is read out.
     const auto offset = FirstCharsetOffset(memo_);
     if (!offset) return std::nullopt;
-    const int index =
-        static_cast<int>(memo_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, *offset));
+    const int index = memo_->LineOfBufferPos(static_cast<long>(*offset));
     return charset::CharsetLine{index, charset::AsciiLower(memo_->Lines().Get(index))};
 }
 

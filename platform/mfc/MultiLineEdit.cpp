@@ -1,5 +1,7 @@
 #include "platform/mfc/MultiLineEdit.h"
 
+#include "platform/ui/DisplayRows.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace mfc
 {
@@ -27,8 +30,6 @@ QAccessibleInterface* accessibleEdit(const QString&, QObject* object)
         return new QAccessibleWidget(edit, QAccessible::EditableText);
     return nullptr;
 }
-
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 } // namespace
 
@@ -80,9 +81,9 @@ void MultiLineEdit::setText(const QString& text)
             if (!endsLine(i)) continue;
             long at = runStart;
             while (i - at > kSegmentBytes) {
-                long cut = at + kSegmentBytes;
-                while (cut < i && isContinuation(src[cut]))
-                    ++cut;
+                const long cut =
+                    static_cast<long>(ui::DisplayCut(std::string_view(src, static_cast<std::size_t>(i)),
+                                                     static_cast<std::size_t>(at + kSegmentBytes)));
                 if (cut >= i) break;
                 shown.append(src + at, cut - at);
                 breaks.push_back(shown.size());

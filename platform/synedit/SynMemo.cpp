@@ -3,6 +3,7 @@
 #include "platform/io/SafeWrite.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/Cp1250Text.h"
+#include "platform/synedit/DisplayBreaks.h"
 #include "platform/synedit/GapWarm.h"
 #include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
@@ -24,6 +25,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -84,7 +88,7 @@ struct TSynMemo::Impl {
     // Inside a line operation: reports wait for its end.
     int busy = 0;
     TSynStatusChanges pending = 0;
-    bool charIndex = false;
+    mutable bool charIndex = false;
 
     struct Snapshot {
         int x = 1, y = 1;
@@ -132,7 +136,184 @@ struct TSynMemo::Impl {
         q.SendScintilla(SB::SCI_REPLACETARGET, text.size(), text.data());
     }
 
-    int count() const { return length() == 0 ? (oneEmptyLine ? 1 : 0) : static_cast<int>(lineCount()); }
+    int count() const { return length() == 0 ? (oneEmptyLine ? 1 : 0) : static_cast<int>(docLineCount()); }
+
+    // --- display breaks (DisplayBreaks.h) ---------------------------------
+    // None are looked for in a document that held none since its text was
+    // last set whole.
+    bool mayHaveBreaks = false;
+    // Where the breaks stand, found afresh after each change when asked for.
+    struct BreakMap {
+        long length = -1;
+        bool valid = false;
+        std::vector<long> at; // every CR of the control, in order
+        // rowEnds[i]: how many of at[0..i) end a row of their own (a CR just
+        // before an LF shares the LF's row end).
+        std::vector<long> rowEnds{0};
+    };
+    mutable BreakMap map;
+    // The document text without its breaks, made when first asked for.
+    mutable std::string stripped;
+    mutable long strippedLength = -1;
+    // The characters of the caret's line before the caret's row.
+    struct RowChars {
+        long row = -1, length = -1, chars = 0;
+    };
+    mutable RowChars rowChars;
+
+    void breaksChanged()
+    {
+        map.valid = false;
+        rowChars = {};
+        if (strippedLength >= 0) {
+            stripped = std::string();
+            strippedLength = -1;
+        }
+    }
+
+    const BreakMap& breaks() const
+    {
+        const long len = length();
+        if (map.valid && map.length == len) return map;
+        map.at.clear();
+        map.rowEnds.assign(1, 0);
+        if (mayHaveBreaks && len > 0) {
+            // In the two parts on either side of the gap: reading never moves it.
+            const long gap = std::clamp(sci(SB::SCI_GETGAPPOSITION), 0L, len);
+            for (auto [from, to] : {std::pair{0L, gap}, std::pair{gap, len}}) {
+                const std::string_view part = range(from, to);
+                for (std::size_t i = 0; i < part.size();) {
+                    const void* cr = std::memchr(part.data() + i, kDisplayBreak, part.size() - i);
+                    if (!cr) break;
+                    const std::size_t k =
+                        static_cast<std::size_t>(static_cast<const char*>(cr) - part.data());
+                    map.at.push_back(from + static_cast<long>(k));
+                    i = k + 1;
+                }
+            }
+            map.rowEnds.reserve(map.at.size() + 1);
+            for (long b : map.at) {
+                const bool beforeLf = b + 1 < len && sci(SB::SCI_GETCHARAT, b + 1) == '\n';
+                map.rowEnds.push_back(map.rowEnds.back() + (beforeLf ? 0 : 1));
+            }
+        }
+        map.length = len;
+        map.valid = true;
+        return map;
+    }
+    bool holdsBreaks() const { return mayHaveBreaks && !breaks().at.empty(); }
+    long breaksBefore(long pos) const
+    {
+        const auto& m = breaks();
+        return static_cast<long>(std::lower_bound(m.at.begin(), m.at.end(), pos) - m.at.begin());
+    }
+    long rowBreaksBefore(long pos) const
+    {
+        return breaks().rowEnds[static_cast<std::size_t>(breaksBefore(pos))];
+    }
+    long totalRowBreaks() const { return mayHaveBreaks ? breaks().rowEnds.back() : 0; }
+
+    // A control position as a position of the document text, and back; a
+    // document position where a break stands is the end of the row before
+    // it, or with `afterBreak` the start of the row after it.
+    long docPos(long pos) const { return mayHaveBreaks ? pos - breaksBefore(pos) : pos; }
+    long ctrlPos(long doc, bool afterBreak) const
+    {
+        if (!mayHaveBreaks) return doc;
+        const auto& m = breaks();
+        const long n = static_cast<long>(m.at.size());
+        long lo = 0, hi = n;
+        while (lo < hi) {
+            const long mid = (lo + hi) / 2;
+            if (m.at[static_cast<std::size_t>(mid)] - mid < doc)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        long pos = doc + lo;
+        if (afterBreak)
+            for (long i = lo; i < n && m.at[static_cast<std::size_t>(i)] == pos; ++i)
+                ++pos;
+        return std::min(pos, length());
+    }
+
+    // Rows are the control's lines; a document line is one row or several
+    // joined by breaks.
+    long docLineCount() const { return lineCount() - totalRowBreaks(); }
+    long docLineOfRow(long row) const { return mayHaveBreaks ? row - rowBreaksBefore(lineStart(row)) : row; }
+    long docLineOf(long pos) const { return docLineOfRow(lineOf(pos)); }
+    long firstRowOf(long docLine) const
+    {
+        if (!mayHaveBreaks) return docLine;
+        long lo = docLine, hi = std::min(docLine + totalRowBreaks(), lineCount() - 1);
+        while (lo < hi) {
+            const long mid = (lo + hi) / 2;
+            if (docLineOfRow(mid) < docLine)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    long lastRowOf(long docLine) const
+    {
+        if (!mayHaveBreaks) return docLine;
+        return docLine + 1 < docLineCount() ? firstRowOf(docLine + 1) - 1 : lineCount() - 1;
+    }
+    long docLineStart(long docLine) const { return lineStart(firstRowOf(docLine)); }
+    long docLineEnd(long docLine) const { return lineEnd(lastRowOf(docLine)); }
+    // The characters of the document before a control position.
+    long docChars(long pos) const
+    {
+        ensureCharIndex();
+        const long row = lineOf(pos);
+        return lineIndex(row) + chars(lineStart(row), pos) - (mayHaveBreaks ? breaksBefore(pos) : 0);
+    }
+
+    // The characters of [from, to), breaks among them, counted in place on
+    // either side of the gap: quicker than a first look at the control's
+    // index of characters per row, which counts the whole text.
+    long countChars(long from, long to) const
+    {
+        const long gap = std::clamp(sci(SB::SCI_GETGAPPOSITION), 0L, length());
+        long n = 0;
+        auto count = [&](long a, long b) {
+            if (b <= a) return;
+            const std::string_view v = range(a, b);
+            // Every byte but the continuation bytes (10xxxxxx), eight at a time.
+            std::size_t i = 0, continuations = 0;
+            constexpr std::uint64_t high = 0x8080808080808080ull;
+            for (; i + 8 <= v.size(); i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, v.data() + i, 8);
+                continuations += static_cast<std::size_t>(std::popcount(w & ~(w << 1) & high));
+            }
+            for (; i < v.size(); ++i)
+                continuations += (static_cast<unsigned char>(v[i]) & 0xC0) == 0x80;
+            n += static_cast<long>(v.size() - continuations);
+        };
+        count(from, std::min(to, gap));
+        count(std::max(from, gap), to);
+        return n;
+    }
+
+    // The document text of [from, to): in place, or without its breaks in `buffer`.
+    std::string_view docRange(long from, long to, std::string& buffer) const
+    {
+        const std::string_view raw = range(from, to);
+        if (!mayHaveBreaks || breaksBefore(to) == breaksBefore(from)) return raw;
+        buffer.clear();
+        AppendWithoutBreaks(raw, buffer);
+        return buffer;
+    }
+
+    // Document text as it goes into the control: long lines in rows.
+    std::string rowsOf(std::string text)
+    {
+        if (!HasLongLine(text)) return text;
+        mayHaveBreaks = true;
+        return WithDisplayBreaks(text);
+    }
 
     Snapshot take() const
     {
@@ -143,9 +324,35 @@ struct TSynMemo::Impl {
         s.caretVs = sci(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE, main);
         s.anchorVs = sci(SB::SCI_GETSELECTIONNANCHORVIRTUALSPACE, main);
         s.selections = sci(SB::SCI_GETSELECTIONS);
-        const long line = lineOf(s.caret);
-        s.y = static_cast<int>(line) + 1;
-        s.x = static_cast<int>(chars(lineStart(line), s.caret) + s.caretVs) + 1;
+        if (mayHaveBreaks) {
+            const long row = lineOf(s.caret), line = docLineOfRow(row), first = firstRowOf(line);
+            s.y = static_cast<int>(line) + 1;
+            // In its line's first row the caret's column is counted in place;
+            // further on through the control's index of characters per row
+            // once it is made, else by a count of the bytes before it.
+            const long from = lineStart(first);
+            long before = chars(lineStart(row), s.caret);
+            if (row != first) {
+                if (charIndex) {
+                    before += docChars(lineStart(row)) - docChars(from);
+                } else {
+                    // The characters of the rows before the caret's, counted
+                    // once for each row and text.
+                    if (rowChars.row != row || rowChars.length != length()) {
+                        const long rowStart = lineStart(row);
+                        rowChars = {row, length(),
+                                    countChars(from, rowStart) -
+                                        (breaksBefore(rowStart) - breaksBefore(from))};
+                    }
+                    before += rowChars.chars;
+                }
+            }
+            s.x = static_cast<int>(before + s.caretVs) + 1;
+        } else {
+            const long line = lineOf(s.caret);
+            s.y = static_cast<int>(line) + 1;
+            s.x = static_cast<int>(chars(lineStart(line), s.caret) + s.caretVs) + 1;
+        }
         s.modified = q.Modified();
         s.topLine = sci(SB::SCI_GETFIRSTVISIBLELINE);
         s.xOffset = sci(SB::SCI_GETXOFFSET);
@@ -209,8 +416,29 @@ struct TSynMemo::Impl {
     };
 
     // The whole text at once, with a fresh undo history.
-    void replaceAll(const char* text, std::size_t size, bool emptyIsOneLine)
+    // `owned`, when given, holds the text and may be taken over.
+    void replaceAll(const char* text, std::size_t size, bool emptyIsOneLine, std::string* owned = nullptr)
     {
+        // The document text holds no CR: any left in what comes in is a line break.
+        std::string own;
+        if (size > 0 && std::memchr(text, '\r', size)) {
+            own.reserve(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                if (text[i] != '\r')
+                    own.push_back(text[i]);
+                else if (i + 1 >= size || text[i + 1] != '\n')
+                    own.push_back('\n');
+            }
+        }
+        const std::string_view in =
+            own.empty() && size > 0 ? std::string_view(text, size) : std::string_view(own);
+        std::string rows;
+        if (HasLongLine(in)) rows = WithDisplayBreaks(in);
+        const std::string_view shown = rows.empty() ? in : std::string_view(rows);
+        text = shown.data();
+        size = shown.size();
+        mayHaveBreaks = !rows.empty();
+        breaksChanged();
         LineOp op(*this);
         op.extra = scAll;
         if (charIndex) {
@@ -228,6 +456,14 @@ struct TSynMemo::Impl {
         sci(SB::SCI_SETUNDOCOLLECTION, 1);
         sci(SB::SCI_EMPTYUNDOBUFFER);
         sci(SB::SCI_SETSAVEPOINT);
+        if (!rows.empty()) {
+            // The text without its breaks is what came in: kept for BufferText().
+            if (!own.empty())
+                stripped = std::move(own);
+            else if (owned)
+                stripped = std::move(*owned);
+            if (!stripped.empty()) strippedLength = length();
+        }
         forcedModified = op.wasModified();
         oneEmptyLine = emptyIsOneLine;
         editedLine = -1;
@@ -235,7 +471,7 @@ struct TSynMemo::Impl {
         unfitted.clear();
     }
 
-    void ensureCharIndex()
+    void ensureCharIndex() const
     {
         if (charIndex) return;
         sci(SB::SCI_ALLOCATELINECHARACTERINDEX, SB::SC_LINECHARACTERINDEX_UTF32);
@@ -250,6 +486,7 @@ struct TSynMemo::Impl {
     int streamOffset(long pos)
     {
         ensureCharIndex();
+        if (mayHaveBreaks) return static_cast<int>(docChars(pos) + docLineOf(pos));
         const long line = lineOf(pos);
         return static_cast<int>(lineIndex(line) + chars(lineStart(line), pos) + line);
     }
@@ -259,6 +496,19 @@ struct TSynMemo::Impl {
         ensureCharIndex();
         if (offset <= 0) return 0;
         long lo = 0, hi = lineCount() - 1;
+        if (mayHaveBreaks) {
+            // The last row that starts at or before the offset.
+            while (lo < hi) {
+                const long mid = (lo + hi + 1) / 2;
+                if (streamOffset(lineStart(mid)) <= offset)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            const long start = lineStart(lo);
+            const long col = std::min<long>(offset - streamOffset(start), chars(start, lineEnd(lo)));
+            return col == 0 ? start : sci(SB::SCI_POSITIONRELATIVE, start, col);
+        }
         while (lo < hi) {
             const long mid = (lo + hi + 1) / 2;
             if (lineIndex(mid) + mid <= offset)
@@ -300,7 +550,8 @@ struct TSynMemo::Impl {
     // The lines an insertion adds (a deletion removes: negative).
     long linesIn(std::string_view text) const
     {
-        return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+        return static_cast<long>(
+            std::count_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == kDisplayBreak; }));
     }
 
     // An insertion seen just before it was made: it is taken into account once
@@ -325,6 +576,7 @@ struct TSynMemo::Impl {
         const bool inserted = type & SB::SC_MOD_BEFOREINSERT;
         if (!inserted && !(type & SB::SC_MOD_BEFOREDELETE)) return;
         if (len <= 0) return;
+        breaksChanged();
         if (inserted) {
             pendingInsert = PendingInsert{pos, len, busy > 0, recordingNow(type), fixing, commandEdit > 0};
         } else {
@@ -370,7 +622,7 @@ struct TSynMemo::Impl {
         // A command's text was made from CP-1250 text and fits already.
         if (!p.fixing && !p.command) {
             std::string fitted;
-            if (fitUtf8ToCp1250(text, fitted, true)) {
+            if (fitUtf8ToCp1250(text, fitted, !mayHaveBreaks)) {
                 unfitted.emplace_back(p.pos, p.len);
                 scheduleFix();
             }
@@ -401,39 +653,51 @@ struct TSynMemo::Impl {
             const long lastLine = lineOf(std::min(start + size, docLength));
             const long to = lastLine + 1 < lineCount() ? lineStart(lastLine + 1) : docLength;
             std::string fitted;
-            if (fitUtf8ToCp1250(range(from, to), fitted, true)) replaceRange(from, to, fitted);
+            // A CR here is a display break (it came back with an undo or redo).
+            if (fitUtf8ToCp1250(range(from, to), fitted, !mayHaveBreaks)) replaceRange(from, to, fitted);
         }
         sci(SB::SCI_ENDUNDOACTION);
         fixing = false;
     }
 
+    // The trailing blanks of a document line (display breaks among them go too).
     void trimLine(long line)
     {
-        if (line < 0 || line >= lineCount()) return;
-        const long start = lineStart(line), end = lineEnd(line);
+        if (line < 0 || line >= docLineCount()) return;
+        const long start = docLineStart(line), end = docLineEnd(line);
         long keep = end;
+        bool blank = false;
         const std::string_view text = range(start, end);
-        while (keep > start && (text[keep - start - 1] == ' ' || text[keep - start - 1] == '\t'))
-            --keep;
-        if (keep < end) sci(SB::SCI_DELETERANGE, keep, end - keep);
+        for (char c; keep > start && ((c = text[keep - start - 1]) == ' ' || c == '\t' || c == kDisplayBreak);
+             --keep)
+            blank = blank || c != kDisplayBreak;
+        if (blank) sci(SB::SCI_DELETERANGE, keep, end - keep);
     }
 
     void trimLeftLines()
     {
         if (touched.empty() && editedLine < 0) return;
         if (sci(SB::SCI_GETSELECTIONS) > 1) return; // a column edit in progress
-        const int caretLine = static_cast<int>(lineOf(sci(SB::SCI_GETCURRENTPOS)));
+        // Rows are remembered, document lines are trimmed.
+        const int caretRow = static_cast<int>(lineOf(sci(SB::SCI_GETCURRENTPOS)));
+        const long rows = lineCount();
+        auto docLine = [&](int row) {
+            return static_cast<int>(docLineOfRow(std::clamp<long>(row, 0, rows - 1)));
+        };
+        const int caretLine = docLine(caretRow);
         std::vector<int> lines = std::move(touched);
         touched.clear();
-        const bool stillOnEdited =
-            editedLine == caretLine || std::find(lines.begin(), lines.end(), caretLine) != lines.end();
         if (editedLine >= 0) lines.push_back(editedLine);
-        std::sort(lines.begin(), lines.end());
+        for (int& l : lines)
+            l = l < rows ? docLine(l) : -1;
+        const bool stillOnEdited = std::find(lines.begin(), lines.end(), caretLine) != lines.end();
+        // From the last line up: a trim never moves the lines still to come.
+        std::sort(lines.begin(), lines.end(), std::greater<>());
         lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
         trimming = true;
         bool grouped = false;
         for (int line : lines) {
-            if (line == caretLine) continue;
+            if (line == caretLine || line < 0) continue;
             if (!grouped) {
                 sci(SB::SCI_BEGINUNDOACTION);
                 grouped = true;
@@ -442,7 +706,7 @@ struct TSynMemo::Impl {
         }
         if (grouped) sci(SB::SCI_ENDUNDOACTION);
         trimming = false;
-        editedLine = stillOnEdited ? caretLine : -1;
+        editedLine = stillOnEdited ? caretRow : -1;
     }
 
     // After anything the user did: fit what bypassed the input paths, trim the
@@ -454,6 +718,61 @@ struct TSynMemo::Impl {
         fixUnfitted();
         trimLeftLines();
         report();
+    }
+
+    // Keys next to a display break act on the document as if it were not
+    // there: Backspace and Delete take the character beyond it, Enter puts a
+    // line break in its place, Left and Right step over it with the next
+    // character.
+    void stepOverBreak(QKeyEvent* e)
+    {
+        if (sci(SB::SCI_GETSELECTIONS) != 1 || sci(SB::SCI_SELECTIONISRECTANGLE) ||
+            sci(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0) > 0)
+            return;
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        const bool empty = sci(SB::SCI_GETSELECTIONEMPTY) != 0;
+        const long caret = sci(SB::SCI_GETCURRENTPOS), len = length();
+        auto at = [&](long pos) {
+            return pos >= 0 && pos < len ? static_cast<char>(sci(SB::SCI_GETCHARAT, pos)) : '\0';
+        };
+        // A break of its own row (a CR before an LF is part of that line end).
+        auto rowBreakAt = [&](long pos) { return at(pos) == kDisplayBreak && at(pos + 1) != '\n'; };
+        long past = caret;
+        switch (e->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Left:
+            if (e->key() == Qt::Key_Backspace ? !empty || mods != Qt::NoModifier
+                                              : (mods & ~Qt::ShiftModifier) != Qt::NoModifier ||
+                                                    (!empty && !(mods & Qt::ShiftModifier)))
+                return;
+            while (past > 0 && rowBreakAt(past - 1))
+                --past;
+            break;
+        case Qt::Key_Delete:
+        case Qt::Key_Right:
+            if (e->key() == Qt::Key_Delete ? !empty || mods != Qt::NoModifier
+                                           : (mods & ~Qt::ShiftModifier) != Qt::NoModifier ||
+                                                 (!empty && !(mods & Qt::ShiftModifier)))
+                return;
+            while (past < len && rowBreakAt(past))
+                ++past;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!empty || (mods & ~Qt::ShiftModifier) != Qt::NoModifier) return;
+            if (rowBreakAt(caret))
+                sci(SB::SCI_SETSEL, caret, caret + 1);
+            else if (rowBreakAt(caret - 1))
+                sci(SB::SCI_SETSEL, caret - 1, caret);
+            return;
+        default:
+            return;
+        }
+        if (past == caret) return;
+        if (mods & Qt::ShiftModifier)
+            sci(SB::SCI_SETCURRENTPOS, past);
+        else
+            sci(SB::SCI_SETEMPTYSELECTION, past);
     }
 
     // Tab: to the start of the next word of the nearest longer line above.
@@ -557,6 +876,9 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
     // background, so that a jump to the end of a big document is not held up
     // by colouring everything before it.
     SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
+    // The rows shown are laid out once and kept while their text and colours
+    // stay: a key press lays out only the row it changed.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int pos, int type, const char*, int len, int, int, int, int, int, int) {
@@ -582,6 +904,18 @@ TSynMemo::~TSynMemo()
 
 std::string_view TSynMemo::BufferText() const
 {
+    if (d->holdsBreaks()) {
+        const long length = d->length();
+        if (d->strippedLength != length) {
+            d->stripped.clear();
+            d->stripped.reserve(static_cast<std::size_t>(length));
+            const long gap = std::clamp(SendScintilla(SCI_GETGAPPOSITION), 0L, length);
+            AppendWithoutBreaks(d->range(0, gap), d->stripped);
+            AppendWithoutBreaks(d->range(gap, length), d->stripped);
+            d->strippedLength = length;
+        }
+        return d->stripped;
+    }
     const long length = SendScintilla(SCI_GETLENGTH);
     const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return length > 0 && p ? std::string_view(p, static_cast<std::size_t>(length)) : std::string_view();
@@ -605,6 +939,20 @@ long TSynMemo::PositionOfChar(long offset) const
     return pos == 0 && offset > d->lineIndex(line) ? d->length() : pos;
 }
 
+bool TSynMemo::HasDisplayBreaks() const { return d->mayHaveBreaks; }
+
+long TSynMemo::BufferPosOf(long controlPos) const { return d->docPos(controlPos); }
+
+long TSynMemo::ControlPosOf(long bufferPos, bool afterBreak) const
+{
+    return d->ctrlPos(bufferPos, afterBreak);
+}
+
+int TSynMemo::LineOfBufferPos(long bufferPos) const
+{
+    return static_cast<int>(d->docLineOf(d->ctrlPos(bufferPos, true)));
+}
+
 bool TSynMemo::Modified() const { return d->forcedModified || SendScintilla(SCI_GETMODIFY) != 0; }
 
 void TSynMemo::SetModified(bool modified)
@@ -622,15 +970,40 @@ void TSynMemo::SetCaretY(int y) { SetCaretXY(CaretX(), y); }
 
 void TSynMemo::SetCaretXY(int x, int y)
 {
-    const long line = std::clamp<long>(y - 1, 0, d->lineCount() - 1);
-    const long start = d->lineStart(line), end = d->lineEnd(line);
-    const long lineChars = d->chars(start, end);
     const long col = std::max(x - 1, 0);
-    long pos = end, vs = 0;
-    if (col <= lineChars)
-        pos = col == 0 ? start : SendScintilla(SCI_POSITIONRELATIVE, start, col);
-    else
-        vs = col - lineChars;
+    long pos = 0, vs = 0;
+    if (d->mayHaveBreaks) {
+        // The row of the line that holds the column.
+        const long line = std::clamp<long>(y - 1, 0, std::max(d->docLineCount() - 1, 0L));
+        const long first = d->firstRowOf(line), last = d->lastRowOf(line);
+        const long base = d->docChars(d->lineStart(first));
+        const long lineChars = d->docChars(d->lineEnd(last)) - base;
+        if (col <= lineChars) {
+            long lo = first, hi = last;
+            while (lo < hi) {
+                const long mid = (lo + hi + 1) / 2;
+                if (d->docChars(d->lineStart(mid)) - base <= col)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            const long start = d->lineStart(lo);
+            const long inRow = col - (d->docChars(start) - base);
+            pos = inRow == 0 ? start : SendScintilla(SCI_POSITIONRELATIVE, start, inRow);
+        } else {
+            pos = d->lineEnd(last);
+            vs = col - lineChars;
+        }
+    } else {
+        const long line = std::clamp<long>(y - 1, 0, d->lineCount() - 1);
+        const long start = d->lineStart(line), end = d->lineEnd(line);
+        const long lineChars = d->chars(start, end);
+        pos = end;
+        if (col <= lineChars)
+            pos = col == 0 ? start : SendScintilla(SCI_POSITIONRELATIVE, start, col);
+        else
+            vs = col - lineChars;
+    }
     SendScintilla(SCI_SETSEL, pos, pos);
     if (vs > 0) {
         SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, vs);
@@ -675,14 +1048,17 @@ std::string TSynMemo::SelText() const
             parts.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
                                SendScintilla(SCI_GETSELECTIONNEND, i));
         std::sort(parts.begin(), parts.end());
+        std::string buffer;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (i > 0) out += "\r\n";
-            appendUtf8AsCp1250(d->range(parts[i].first, parts[i].second), out, "\r\n");
+            appendUtf8AsCp1250(d->docRange(parts[i].first, parts[i].second, buffer), out, "\r\n");
         }
         return out;
     }
-    appendUtf8AsCp1250(d->range(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)),
-                       out, "\r\n");
+    std::string buffer;
+    appendUtf8AsCp1250(
+        d->docRange(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND), buffer), out,
+        "\r\n");
     return out;
 }
 
@@ -718,11 +1094,34 @@ void TSynMemo::SetSelText(std::string_view text)
 
 void TSynMemo::ReplaceBufferRange(long from, long to, std::string_view utf8, long caret)
 {
+    // The range in the control: breaks at its ends stay.
+    long cf = d->ctrlPos(from, true), ct = d->ctrlPos(to, false);
+    if (ct < cf) cf = ct = d->ctrlPos(from, false);
+    // The rows the new text lands in: cut anew when a line of them grows long.
+    const long rowFrom = d->lineStart(d->lineOf(cf)), rowTo = std::max(ct, d->lineEnd(d->lineOf(ct)));
+    const std::size_t lead = static_cast<std::size_t>(cf - rowFrom),
+                      trail = static_cast<std::size_t>(rowTo - ct);
+    const std::size_t firstLf = utf8.find('\n'), lastLf = utf8.rfind('\n');
+    const bool longRows =
+        firstLf == std::string_view::npos
+            ? lead + utf8.size() + trail > kLongLine
+            : lead + firstLf > kLongLine || utf8.size() - lastLf - 1 + trail > kLongLine || HasLongLine(utf8);
+    std::string rows;
+    if (longRows) {
+        std::string text(d->range(rowFrom, cf));
+        text.append(utf8);
+        text.append(d->range(ct, rowTo));
+        rows = d->rowsOf(std::move(text));
+        cf = rowFrom;
+        ct = rowTo;
+        utf8 = rows;
+    }
     ++d->commandEdit;
     SendScintilla(SCI_BEGINUNDOACTION);
-    d->replaceRange(from, to, utf8);
+    d->replaceRange(cf, ct, utf8);
     SendScintilla(SCI_ENDUNDOACTION);
     --d->commandEdit;
+    caret = d->ctrlPos(caret, false);
     SendScintilla(SCI_SETSEL, caret, caret);
     SendScintilla(SCI_CHOOSECARETX);
     SendScintilla(SCI_SCROLLCARET);
@@ -796,6 +1195,7 @@ void TSynMemo::SetHighlighter(TSynCustomHighlighter* highlighter)
 
 void TSynMemo::keyPressEvent(QKeyEvent* e)
 {
+    if (d->mayHaveBreaks) d->stepOverBreak(e);
     if (e->key() == Qt::Key_Tab && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         d->smartTab()) {
         e->accept();
@@ -872,6 +1272,16 @@ void TSynMemo::contextMenuEvent(QContextMenuEvent* e)
     e->accept();
 }
 
+QMimeData* TSynMemo::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    if (!d->mayHaveBreaks || !text.contains(kDisplayBreak))
+        return QsciScintilla::toMimeData(text, rectangular);
+    std::string kept;
+    AppendWithoutBreaks(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), kept);
+    return QsciScintilla::toMimeData(QByteArray(kept.data(), static_cast<qsizetype>(kept.size())),
+                                     rectangular);
+}
+
 QByteArray TSynMemo::fromMimeData(const QMimeData* source, bool& rectangular) const
 {
     QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
@@ -891,8 +1301,9 @@ std::string TSynEditStringList::Get(int index) const
 {
     auto& d = *memo_.d;
     if (index < 0 || index >= d.count()) throw vcl::EListError::outOfBounds(index);
-    std::string out;
-    if (d.length() > 0) appendUtf8AsCp1250(d.range(d.lineStart(index), d.lineEnd(index)), out);
+    std::string out, buffer;
+    if (d.length() > 0)
+        appendUtf8AsCp1250(d.docRange(d.docLineStart(index), d.docLineEnd(index), buffer), out);
     return out;
 }
 
@@ -901,11 +1312,11 @@ void TSynEditStringList::Put(int index, std::string_view line)
     auto& d = *memo_.d;
     if (index < 0 || index >= d.count()) throw vcl::EListError::outOfBounds(index);
     TSynMemo::Impl::LineOp op(d);
-    const std::string text = toDocText(line);
+    const std::string text = d.rowsOf(toDocText(line));
     if (d.length() == 0)
         d.replaceRange(0, 0, text);
     else
-        d.replaceRange(d.lineStart(index), d.lineEnd(index), text);
+        d.replaceRange(d.docLineStart(index), d.docLineEnd(index), text);
     d.oneEmptyLine = true;
 }
 
@@ -915,12 +1326,12 @@ void TSynEditStringList::Insert(int index, std::string_view line)
     const int n = d.count();
     if (index < 0 || index > n) throw vcl::EListError::invalidStringIndex(index);
     TSynMemo::Impl::LineOp op(d);
-    std::string text = toDocText(line);
+    std::string text = d.rowsOf(toDocText(line));
     if (n == 0) {
         d.replaceRange(0, 0, text);
     } else if (index < n) {
         text.push_back('\n');
-        const long pos = d.lineStart(index);
+        const long pos = d.docLineStart(index);
         d.replaceRange(pos, pos, text);
     } else {
         text.insert(text.begin(), '\n');
@@ -939,9 +1350,9 @@ void TSynEditStringList::Delete(int index)
     if (n == 1)
         d.replaceRange(0, d.length(), {});
     else if (index < n - 1)
-        d.replaceRange(d.lineStart(index), d.lineStart(index + 1), {});
+        d.replaceRange(d.docLineStart(index), d.docLineStart(index + 1), {});
     else
-        d.replaceRange(d.lineEnd(index - 1), d.length(), {});
+        d.replaceRange(d.docLineEnd(index - 1), d.length(), {});
     d.oneEmptyLine = n - 1 == 1;
 }
 
@@ -956,10 +1367,8 @@ std::vector<std::string> TSynEditStringList::ToVector() const
         if (d.oneEmptyLine) lines.emplace_back();
         return lines;
     }
-    lines.reserve(static_cast<std::size_t>(d.lineCount()));
-    const auto* p =
-        reinterpret_cast<const char*>(memo_.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    const std::string_view all(p, static_cast<std::size_t>(length));
+    lines.reserve(static_cast<std::size_t>(d.docLineCount()));
+    const std::string_view all = memo_.BufferText();
     std::size_t from = 0;
     for (;;) {
         const std::size_t nl = all.find('\n', from);
@@ -1026,7 +1435,7 @@ void TSynEditStringList::AssignLoaded(const std::vector<std::string>& lines, TLi
 
 void TSynEditStringList::AssignLoadedText(std::string documentUtf8, TLineBreak lineBreak, bool anyLine)
 {
-    memo_.d->replaceAll(documentUtf8.data(), documentUtf8.size(), anyLine);
+    memo_.d->replaceAll(documentUtf8.data(), documentUtf8.size(), anyLine, &documentUtf8);
     lineBreak_ = lineBreak;
 }
 

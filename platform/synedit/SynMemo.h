@@ -5,6 +5,11 @@
 // its character; `Lines()` is the 8-bit CP-1250 view of it. A character typed,
 // pasted or dropped that CP-1250 lacks is replaced at once as the ANSI
 // conversion would (win::WideToAnsi), so what the user sees is what is saved.
+//
+// A line longer than kLongLine bytes is shown as rows of about kRowBytes
+// (DisplayBreaks.h): the breaks between them are the control's own and never
+// part of the text, its lines, their count, the selection's text, what is
+// copied or what is saved. Home and End stop at a row's ends.
 #include <Qsci/qsciscintilla.h>
 
 #include <QMenu>
@@ -116,17 +121,30 @@ class TSynMemo : public QsciScintilla
     TSynEditStringList& Lines() { return lines_; }
     const TSynEditStringList& Lines() const { return lines_; }
 
-    // A byte position of BufferText() as the number of characters before it,
-    // and back; both go through an index of line starts, not the whole text.
+    // A position of the control's own buffer as the number of characters
+    // before it (display breaks counted), and back; both go through an index
+    // of line starts, not the whole text.
     long CharOffsetOf(long pos) const;
     long PositionOfChar(long offset) const;
+
+    // Whether the control may hold display breaks: it did since its text was
+    // last set whole. Without, buffer and control positions are the same.
+    bool HasDisplayBreaks() const;
+    // A position of the control's buffer as a position of BufferText(), and
+    // back: where a display break stands, the end of the row before it, or
+    // with `afterBreak` the start of the row after it.
+    long BufferPosOf(long controlPos) const;
+    long ControlPosOf(long bufferPos, bool afterBreak = false) const;
+    // The index of the line that holds a position of BufferText().
+    int LineOfBufferPos(long bufferPos) const;
 
     // The document's path (data only, never shown as a tooltip).
     QString Hint() const { return hint_; }
     void SetHint(const QString& hint) { hint_ = hint; }
 
-    // The document's own bytes, read in place: UTF-8 with each CP-1250 byte as
-    // its character, lines ending in LF. Valid until the next edit.
+    // The document's own bytes: UTF-8 with each CP-1250 byte as its character,
+    // lines ending in LF. Read in place, or, while display breaks show a long
+    // line in rows, a copy without them. Valid until the next edit.
     std::string_view BufferText() const;
 
     // Set by the user's edits; SetModified(false) marks the current text as saved.
@@ -159,7 +177,7 @@ class TSynMemo : public QsciScintilla
     // A command's edit of the document text itself: the bytes [from, to) of
     // BufferText() become `utf8` (document text: UTF-8 with LF breaks) in one
     // undoable step, then the caret stands at `caret` (a position in the new
-    // text) with nothing selected.
+    // text) with nothing selected. Lines it makes long are shown in rows.
     void ReplaceBufferRange(long from, long to, std::string_view utf8, long caret);
 
     void Undo();
@@ -186,6 +204,7 @@ class TSynMemo : public QsciScintilla
     bool viewportEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
   private:
     friend class TSynEditStringList;

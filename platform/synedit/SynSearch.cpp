@@ -48,11 +48,21 @@ struct View {
     long base = 0;
 };
 
+long textLength(const TSynMemo& memo)
+{
+    return memo.HasDisplayBreaks() ? static_cast<long>(memo.BufferText().size())
+                                   : memo.SendScintilla(SB::SCI_GETLENGTH);
+}
+
+// Positions are those of BufferText(): a word that a display break cuts is
+// found whole.
 View viewOf(const TSynMemo& memo, long from, long to)
 {
-    const long length = memo.SendScintilla(SB::SCI_GETLENGTH);
+    const long length = textLength(memo);
     const long a = std::max(0L, from - 4), b = std::min(length, to + 4);
     if (b <= a) return {{}, a};
+    if (memo.HasDisplayBreaks())
+        return {memo.BufferText().substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)), a};
     const auto* p = reinterpret_cast<const char*>(memo.SendScintilla(SB::SCI_GETRANGEPOINTER, a, b - a));
     return {{p, static_cast<std::size_t>(b - a)}, a};
 }
@@ -265,18 +275,18 @@ int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view repl
     const bool backwards = options & ssoBackwards;
     const bool replacing = options & ssoReplace;
     const bool all = replacing && (options & ssoReplaceAll);
-    const long selStart = memo.SendScintilla(SB::SCI_GETSELECTIONSTART);
-    const long selEnd = memo.SendScintilla(SB::SCI_GETSELECTIONEND);
+    const long selStart = memo.BufferPosOf(memo.SendScintilla(SB::SCI_GETSELECTIONSTART));
+    const long selEnd = memo.BufferPosOf(memo.SendScintilla(SB::SCI_GETSELECTIONEND));
     const bool selectedOnly = (options & ssoSelectedOnly) && selStart != selEnd;
 
-    long from = 0, to = memo.SendScintilla(SB::SCI_GETLENGTH);
+    long from = 0, to = textLength(memo);
     if (selectedOnly) {
         // The selection is the scope, wherever the caret stands in it.
         from = selStart;
         to = selEnd;
     } else if (!(options & ssoEntireScope)) {
         // A caret beyond the end of its line counts as standing at the end.
-        (backwards ? to : from) = memo.SendScintilla(SB::SCI_GETCURRENTPOS);
+        (backwards ? to : from) = memo.BufferPosOf(memo.SendScintilla(SB::SCI_GETCURRENTPOS));
     }
 
     const TSynEditSearch engine(search, options & ssoMatchCase, options & ssoWholeWord);
@@ -294,10 +304,11 @@ int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view repl
     if (at == std::string_view::npos) return 0;
     const long start = view.base + static_cast<long>(at), stop = view.base + static_cast<long>(end);
     if (!replacing) {
+        const long first = memo.ControlPosOf(start, true), last = memo.ControlPosOf(stop);
         if (backwards)
-            memo.SendScintilla(SB::SCI_SETSEL, stop, start);
+            memo.SendScintilla(SB::SCI_SETSEL, last, first);
         else
-            memo.SendScintilla(SB::SCI_SETSEL, start, stop);
+            memo.SendScintilla(SB::SCI_SETSEL, first, last);
         return 1;
     }
     // The caret waits where the next replace goes on: after the new text, or

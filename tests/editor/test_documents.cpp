@@ -715,3 +715,43 @@ TEST_F(EncodingStateTest, ClosingADocumentShowsTheNeighboursOwnDeclaration)
     expectAgreement(f, "Nieznany", 2);
     EXPECT_EQ(f.Bar->PanelText(3), dir.filePath("style.css"));
 }
+
+// A one-line minified page, shown in rows: detected, edited and saved as the
+// bytes it was, in either encoding.
+TEST_F(DocumentsTest, OneLinePagesComeBackByteIdentical)
+{
+    struct Case {
+        const char* name;
+        const char* charset;
+        const char* letters; // "żółw" in the file's encoding
+    } cases[] = {
+        {"min8.htm", "utf-8", "\xC5\xBC\xC3\xB3\xC5\x82w"},
+        {"min1250.htm", "windows-1250", "\xBF\xF3\xB3w"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray page = QByteArray("<html><head><meta charset=\"") + c.charset + "\"></head><body>";
+        for (int i = 0; page.size() < 200000; ++i)
+            page += QByteArray("<p class=\"a") + QByteArray::number(i) + "\">" + c.letters + " jest, " +
+                    c.letters + "</p>";
+        page += "</body></html>\r\n";
+        TForm1& f = open(c.name, page);
+        synedit::TSynMemo* memo = f.ActiveMemo();
+        EXPECT_EQ(f.Bar->PanelText(2), c.charset == std::string("utf-8") ? "UTF-8" : "CP-1250");
+        EXPECT_TRUE(memo->HasDisplayBreaks());
+        EXPECT_EQ(memo->Lines().Count(), 1);
+        // A letter typed far into the line, another one taken back.
+        memo->SetCaretXY(100000, 1);
+        memo->SetSelText("X");
+        EXPECT_EQ(f.Bar->PanelText(0), "   1: 100001");
+        memo->SetSelText("Y");
+        f.Run(&TForm1::mnuUndoClick);
+        f.Run(&TForm1::mnuZapisClick);
+        const QByteArray out = read(dir.filePath(c.name));
+        const qsizetype at =
+            c.charset == std::string("utf-8") ? QString::fromUtf8(page).left(99999).toUtf8().size() : 99999;
+        page.insert(at, 'X');
+        EXPECT_EQ(out.size(), page.size());
+        EXPECT_TRUE(out == page);
+    }
+}
