@@ -23,7 +23,7 @@ for mib in "${sizes[@]}"; do
 done
 
 work=$(mktemp -d)
-cp "$bin" "$work/"   # a writable folder of its own for the settings file
+cp "$bin" "$work/Quorvel"   # a writable folder of its own for the settings file
 trap 'rm -rf "$work"' EXIT
 
 cat > "$work/drive.sh" <<'EOF'
