@@ -38,6 +38,15 @@ void row(const char* what, synedit::TSynMemo& memo, int key, Qt::KeyboardModifie
     std::printf("  ms\n");
 }
 
+// The user looking at the screen: the event loop runs, no key comes.
+void rest(int msec)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < msec)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,5 +87,17 @@ int main(int argc, char** argv)
     row("end: undo", memo, Qt::Key_Z, Qt::ControlModifier, {}, 3);
     row("Ctrl+Home", memo, Qt::Key_Home, Qt::ControlModifier, {}, 1);
     row("top: typed letter", memo, Qt::Key_A, Qt::NoModifier, "a", 8);
+    // Jumps with a rest after each, the way a user works: the first key at
+    // the new place, then one undo there.
+    for (int i = 0; i < 3; ++i) {
+        row("Ctrl+End", memo, Qt::Key_End, Qt::ControlModifier, {}, 1);
+        rest(300);
+        row("end: key after a rest", memo, Qt::Key_A, Qt::NoModifier, "a", 2);
+        row("end: undo", memo, Qt::Key_Z, Qt::ControlModifier, {}, 1);
+        row("Ctrl+Home", memo, Qt::Key_Home, Qt::ControlModifier, {}, 1);
+        rest(300);
+        row("top: key after a rest", memo, Qt::Key_A, Qt::NoModifier, "a", 2);
+        row("top: undo", memo, Qt::Key_Z, Qt::ControlModifier, {}, 1);
+    }
     return 0;
 }

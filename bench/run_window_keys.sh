@@ -4,9 +4,10 @@
 # caret move, an undo, and Ctrl+End itself. The probe library, preloaded into
 # the editor, times each key from its arrival to the end of the paint it causes.
 #   bench/run_window_keys.sh [SIZES_IN_MIB...]   (default: 20 100)
+# QUORVEL_BIN=path runs another build of the editor (a reference) the same way.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="$root/build/editor/Quorvel"
+bin="${QUORVEL_BIN:-$root/build/editor/Quorvel}"
 probe="$root/build/bench/libprobe_key_latency.so"
 [ -x "$bin" ] && [ -f "$probe" ] || { echo "build first: scripts/build"; exit 1; }
 sizes=("$@")
@@ -22,7 +23,7 @@ for mib in "${sizes[@]}"; do
 done
 
 work=$(mktemp -d)
-cp "$bin" "$work/"   # a writable folder of its own for the settings file
+cp "$bin" "$work/Quorvel"   # a writable folder of its own for the settings file
 trap 'rm -rf "$work"' EXIT
 
 cat > "$work/drive.sh" <<'EOF'
@@ -73,6 +74,24 @@ for file in "$@"; do
   keys "end: typed letter" a b c d e f g h
   keys "end: caret move" Left Right Left Right Left Right Up Down
   keys "end: undo" ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
+  # Jumps across the document, each followed by a rest: the first key at the
+  # new place, a caret move and one undo there, and last an undo of the edit
+  # left at the other end (it takes the caret back there).
+  for _ in 1 2 3 4 5; do
+    keys "jump: Ctrl+Home" ctrl+Home
+    settle $pid
+    keys "top: first key after jump" a
+    keys "top: caret move after jump" Left
+    keys "top: one undo after jump" ctrl+z
+    keys "jump: Ctrl+End" ctrl+End
+    settle $pid
+    keys "end: first key after jump" a
+    keys "end: caret move after jump" Left
+    keys "jump: Ctrl+Home" ctrl+Home
+    settle $pid
+    keys "undo of an edit far away" ctrl+z
+    settle $pid
+  done
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
 done
@@ -82,6 +101,7 @@ chmod +x "$work/drive.sh"
 files=()
 for mib in "${sizes[@]}"; do files+=("/tmp/quorvel_keys_${mib}.htm"); done
 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$work" "$probe" "${files[@]}"
+echo "editor: $bin"
 
 python3 - "$work" "${files[@]}" <<'PY'
 import os, statistics, sys
@@ -100,5 +120,5 @@ for f in files:
         if phase:
             phases.setdefault(phase, []).append(float(line.split()[-1]))
     for name, v in phases.items():
-        print(f"  {name:24s} median {statistics.median(v):8.2f}  range {min(v):8.2f} - {max(v):8.2f}  (n={len(v)})")
+        print(f"  {name:28s} median {statistics.median(v):8.2f}  range {min(v):8.2f} - {max(v):8.2f}  (n={len(v)})")
 PY

@@ -4,6 +4,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/Cp1250Text.h"
 #include "platform/synedit/DisplayBreaks.h"
+#include "platform/synedit/GapWarm.h"
 #include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
 #include "platform/win/AnsiWrite.h"
@@ -886,6 +887,8 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { d->report(); });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] { d->report(); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { d->report(); });
+    // The first key after a jump across a big document finds the buffers there.
+    new GapWarm(*this);
     d->last = d->take();
 }
 
@@ -893,6 +896,7 @@ TSynMemo::~TSynMemo()
 {
     // QScintilla's own teardown may still notify; nothing of ours listens then.
     disconnect(this, nullptr, this, nullptr);
+    delete findChild<GapWarm*>(QString(), Qt::FindDirectChildrenOnly);
     OnStatusChange = nullptr;
     delete d;
     d = nullptr;
