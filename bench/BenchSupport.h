@@ -18,6 +18,16 @@ inline void writeBenchFile(const QString& path, const std::string& bytes)
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
+// The median of a set of timings, with its lowest and highest.
+struct Spread {
+    double median, low, high;
+};
+inline Spread medianAndRange(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
 // The number of runs from the first argument, 5 when none is given.
 inline int benchRuns(int argc, char** argv) { return argc > 1 ? std::max(1, std::atoi(argv[1])) : 5; }
 

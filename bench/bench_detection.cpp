@@ -35,16 +35,6 @@ std::string undeclaredHtml(std::size_t size)
     return paragraphHtml(std::move(out), words, size);
 }
 
-struct Stats {
-    double median, low, high;
-};
-
-Stats stats(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +80,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        const Stats o = stats(ours), l = stats(lines), w = stats(whole);
+        const Spread o = medianAndRange(ours), l = medianAndRange(lines), w = medianAndRange(whole);
         std::printf(
             "%3zu MiB, %d lines, %d runs: tab switch median %.2f ms [%.2f..%.2f]; whole buffer search "
             "%.2f ms [%.2f..%.2f]; line by line (before) %.2f ms [%.2f..%.2f]; goal <= 10 ms at 100 MiB\n",

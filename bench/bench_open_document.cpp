@@ -50,15 +50,6 @@ double threadCpuMs()
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-struct Spread {
-    double median, low, high;
-};
-Spread medianAndRange(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -71,15 +71,6 @@ QByteArray readAll(const QString& path)
     return f.readAll();
 }
 
-struct Range {
-    double median, low, high;
-};
-Range rangeOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +124,7 @@ int main(int argc, char** argv)
             before.push_back(ms(t));
         }
         const double oursMiB = peakExtraMiB(saveInTheWindow), beforeMiB = peakExtraMiB(lineRoad);
-        const Range o = rangeOf(ours), b = rangeOf(before);
+        const Spread o = medianAndRange(ours), b = medianAndRange(before);
         std::printf("%3zu MiB, %d lines, %s, %d runs, outputs identical:\n", mib, memo->Lines().Count(),
                     qPrintable(form.ActiveTab()->Hint()), runs);
         std::printf("  \"Zapisz\" from the buffer: %7.1f ms [%.1f..%.1f], at most %6.1f MiB more memory\n",

@@ -6,6 +6,7 @@
 // reference, on a smaller line since it takes seconds per key.
 //   utility_bench_longline [MB [REFERENCE_MB [RUNS]]]     defaults 20, 1, 7
 // Run under Xvfb for a real window, or offscreen.
+#include "BenchSupport.h"
 #include "PellwickDlg.h"
 #include "UTF8TextFile.h"
 #include "resource.h"
@@ -38,16 +39,7 @@ std::string jsonLine(long bytes)
     return s;
 }
 
-struct Stats {
-    double median, low, high;
-};
-Stats stats(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
-
-void print(const char* what, const Stats& s)
+void print(const char* what, const Spread& s)
 {
     std::printf("  %-34s median %8.1f ms  (range %.1f - %.1f)\n", what, s.median * 1e3, s.low * 1e3,
                 s.high * 1e3);
@@ -73,8 +65,8 @@ void keys(QsciScintillaBase* edit, long position, int runs, const char* where)
         typed.push_back(press(edit, Qt::Key_X, "x"));
         moved.push_back(press(edit, Qt::Key_Left, {}));
     }
-    print((std::string("key press, ") + where).c_str(), stats(typed));
-    print((std::string("caret move, ") + where).c_str(), stats(moved));
+    print((std::string("key press, ") + where).c_str(), medianAndRange(typed));
+    print((std::string("caret move, ") + where).c_str(), medianAndRange(moved));
 }
 
 } // namespace
@@ -120,7 +112,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("  line given back whole (%d display segments)\n", edit->displayBreakCount() + 1);
-    print("open (read, fill, first paint)", stats(opens));
+    print("open (read, fill, first paint)", medianAndRange(opens));
     keys(edit, 100, runs, "near the start");
     keys(edit, edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), runs, "at the end");
     dlg.hide();

@@ -1,4 +1,5 @@
 #include "Hex.h"
+#include "MemoFileTest.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/SynHighlighterHTML.h"
 #include "platform/synedit/SynMemo.h"
@@ -29,28 +30,9 @@ using Lines = std::vector<std::string>;
 namespace
 {
 
-class SynMemoTest : public ::testing::Test
+class SynMemoTest : public MemoFileTest
 {
   protected:
-    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    void write(const QString& path, const std::string& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    std::string read(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        return f.readAll().toStdString();
-    }
-    std::string saved()
-    {
-        const QString path = file("out.txt");
-        memo.Lines().SaveToFile(path);
-        return read(path);
-    }
     // The way a typed character reaches the editor.
     void type(const QString& text, int key = 0)
     {
@@ -58,9 +40,6 @@ class SynMemoTest : public ::testing::Test
         QApplication::sendEvent(&memo, &press);
     }
     std::string docText() const { return memo.text().toStdString(); }
-
-    QTemporaryDir dir;
-    TSynMemo memo;
 };
 
 // --- the line model ---------------------------------------------------------

@@ -2,6 +2,7 @@
 // breaks between the rows must never reach the text, its lines, the
 // selection, the clipboard, a search or a saved file, through edits, undo
 // and redo.
+#include "MemoFileTest.h"
 #include "platform/synedit/Cp1250Text.h"
 #include "platform/synedit/DisplayBreaks.h"
 #include "platform/synedit/SynMemo.h"
@@ -45,31 +46,13 @@ std::string longLine(std::size_t n, unsigned seed = 7)
 
 std::string utf8Of(std::string_view ansi) { return win::fromAnsi(ansi).toUtf8().toStdString(); }
 
-class LongLinesTest : public ::testing::Test
+class LongLinesTest : public MemoFileTest
 {
   protected:
-    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    void write(const QString& path, const std::string& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    std::string read(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        return f.readAll().toStdString();
-    }
     void load(const std::string& bytes)
     {
         write(file("in.txt"), bytes);
         memo.Lines().LoadFromFile(file("in.txt"));
-    }
-    std::string saved()
-    {
-        memo.Lines().SaveToFile(file("out.txt"));
-        return read(file("out.txt"));
     }
     // The control's own bytes, display breaks included.
     std::string raw() const
@@ -115,9 +98,6 @@ class LongLinesTest : public ::testing::Test
     }
     void caretAt(long pos) { memo.SendScintilla(SB::SCI_SETEMPTYSELECTION, pos); }
     std::string text() const { return std::string(memo.BufferText()); }
-
-    QTemporaryDir dir;
-    TSynMemo memo;
 };
 
 TEST_F(LongLinesTest, FilesComeBackByteForByteAndOnlyLongLinesAreCut)
