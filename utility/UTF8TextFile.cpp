@@ -1,5 +1,6 @@
 #include "UTF8TextFile.h"
 
+#include "platform/io/LargeBuffer.h"
 #include "platform/mfc/Exceptions.h"
 #include "platform/win/SystemErrors.h"
 #include "platform/win/TextStream.h"
@@ -205,28 +206,6 @@ bool UTF8TextFileReader::ReadLine(CString& line)
     return true;
 }
 
-namespace
-{
-
-// Fresh memory is mapped in one 4 KiB page at a time, on first touch, and at
-// a file of megabytes those faults cost more than the conversion itself. A
-// large block is therefore asked to be backed by 2 MiB pages where the system
-// offers them; only speed changes, and where it does not, nothing happens.
-void preferLargePages(void* block, std::size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-    const auto start = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
-} // namespace
-
 // The UTF-16 text of many lines in one shared block: each line's string
 // refers to its stretch of the block (followed by a zero unit, as every
 // string's text is), so a file costs one allocation instead of one per line,
@@ -329,7 +308,7 @@ class UTF8TextFileReader::LineBlock
         header_ = header;
         next_ = data;
         end_ = data + units;
-        preferLargePages(data, static_cast<std::size_t>(units) * sizeof(char16_t));
+        io::PreferHugePages(data, static_cast<std::size_t>(units) * sizeof(char16_t));
     }
 
     Data* header_ = nullptr;
@@ -688,7 +667,7 @@ int UTF8TextFileReader::ReadSegments(long long size, int threads, std::vector<CS
     // touches are quicker side by side.
     LineBlock block(static_cast<qsizetype>(units));
     lines.reserve(entries);
-    preferLargePages(lines.data(), entries * sizeof(CString));
+    io::PreferHugePages(lines.data(), entries * sizeof(CString));
     char16_t* const room = block.claim(static_cast<qsizetype>(units));
     workers.run(parts, [&](int i) {
         const auto part = [&](std::size_t total) {
@@ -896,7 +875,7 @@ bool UTF8TextFileReader::ReadAllLines(std::vector<CString>& lines)
     Workers workers(threads);
     LineBlock block(static_cast<qsizetype>(std::min<long long>(size + 1, kMaxBlockUnits)));
     lines.reserve(static_cast<std::size_t>(std::min<long long>(size / 16 + 1, kMaxReservedLines)));
-    preferLargePages(lines.data(), lines.capacity() * sizeof(CString));
+    io::PreferHugePages(lines.data(), lines.capacity() * sizeof(CString));
     const std::size_t pieceBytes =
         static_cast<std::size_t>(std::clamp(size / 256, kMinPieceBytes, kMaxPieceBytes));
     std::vector<char> buffer(std::min<std::size_t>(static_cast<std::size_t>(size) + 1, pieceBytes * threads));

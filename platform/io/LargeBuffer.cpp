@@ -12,19 +12,28 @@
 namespace io
 {
 
-void ResizeLarge(std::string& text, std::size_t size)
+void PreferHugePages(void* block, std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only the whole huge pages inside the block: the advice is for address
+    // ranges, and the rest of those pages is not ours.
     constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t from = (begin + huge - 1) & ~(huge - 1), to = (begin + bytes) & ~(huge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+void ResizeLarge(std::string& text, std::size_t size)
+{
+    constexpr std::size_t huge = std::size_t{2} << 20;
     if (size >= 2 * huge && text.capacity() < size) {
         text.reserve(size);
-        // Only the whole huge pages inside the buffer: the advice is for
-        // address ranges, and the rest of those pages is not ours.
-        const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-        const std::uintptr_t from = (begin + huge - 1) & ~(huge - 1), to = (begin + size) & ~(huge - 1);
-        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        PreferHugePages(text.data(), size);
     }
-#endif
     text.resize(size);
 }
 

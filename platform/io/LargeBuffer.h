@@ -9,6 +9,10 @@
 namespace io
 {
 
+// Asks the system to back the whole 2 MiB pages inside [block, block + bytes)
+// with huge pages where it offers them; only speed changes.
+void PreferHugePages(void* block, std::size_t bytes);
+
 // Makes `text` hold `size` bytes (zeros, to be overwritten), asking the
 // system for huge pages for a big one, so that filling it takes few faults.
 void ResizeLarge(std::string& text, std::size_t size);
