@@ -6,6 +6,8 @@
 //                                         LF breaks, none after the last line) -> the UTF-8
 //                                         file a save writes, through the save's own road
 //   bench_encodings start-up              nothing: the start-up alone
+//   bench_encodings read-in-process UTF8 RUNS
+//                                         the reading road beside iconv(3) in one process
 //   bench_encodings save-in-process BUFFER CP1250 RUNS
 //                                         the save's road beside iconv(3) in one process
 // Input and output go in chunks, as the peers stream theirs.
@@ -110,36 +112,34 @@ template <class Line> void forEachLine(std::string_view data, Line line)
 
 } // namespace
 
-// Both sides of the save in one process, each over its input already in
-// memory and into a buffer of its own: the save's road over the document as
-// the control holds it, and iconv(3) from CP-1250 to UTF-8 over the same
-// document's CP-1250 file. Outputs compared first; medians with their range.
-int saveInProcess(const char* bufferFile, const char* cp1250File, int runs)
+// Reads a whole file into memory (empty when it cannot be read).
+std::string slurp(const char* path)
 {
-    auto slurp = [](const char* path) {
-        std::string data;
-        const int fd = ::open(path, O_RDONLY);
-        if (fd < 0) return data;
-        forEachChunk(fd, [&](const char* text, std::size_t size) { data.append(text, size); });
-        ::close(fd);
-        return data;
-    };
-    const std::string text = slurp(bufferFile), cp1250 = slurp(cp1250File);
-    std::string ours(3 * cp1250.size() + 16, '\0'), peer(3 * cp1250.size() + 16, '\0');
-    std::size_t oursSize = 0, peerSize = 0;
-    auto runOurs = [&] {
-        char* o = ours.data();
-        codec::WriteDocumentText(text, !text.empty(), ckUtf8, [&](std::string_view chunk) {
-            std::memcpy(o, chunk.data(), chunk.size());
-            o += chunk.size();
-        });
-        oursSize = static_cast<std::size_t>(o - ours.data());
-    };
-    iconv_t cd = iconv_open("UTF-8", "CP1250");
+    std::string data;
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0) return data;
+    forEachChunk(fd, [&](const char* text, std::size_t size) { data.append(text, size); });
+    ::close(fd);
+    return data;
+}
+
+// One road beside iconv(3) in one process, each over its input already in
+// memory and into a buffer of its own (no process start, no file system).
+// `ours(out)` writes our output from the start of `out` and returns its end;
+// iconv converts `peerInput` from `from` to `to`. Outputs compared first;
+// medians with their range, the two sides taking turns.
+template <class Ours>
+int besideIconv(const char* what, Ours ours, const std::string& peerInput, const char* from, const char* to,
+                std::size_t room, int runs)
+{
+    std::string mine(room, '\0'), peer(room, '\0');
+    std::size_t mineSize = 0, peerSize = 0;
+    auto runOurs = [&] { mineSize = static_cast<std::size_t>(ours(mine.data()) - mine.data()); };
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return 1;
     auto runPeer = [&] {
-        char* in = const_cast<char*>(cp1250.data());
-        std::size_t inLeft = cp1250.size(), outLeft = peer.size();
+        char* in = const_cast<char*>(peerInput.data());
+        std::size_t inLeft = peerInput.size(), outLeft = peer.size();
         char* o = peer.data();
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         iconv(cd, &in, &inLeft, &o, &outLeft);
@@ -147,8 +147,8 @@ int saveInProcess(const char* bufferFile, const char* cp1250File, int runs)
     };
     runOurs();
     runPeer();
-    if (oursSize != peerSize || std::memcmp(ours.data(), peer.data(), oursSize) != 0) {
-        std::fprintf(stderr, "the outputs differ (%zu and %zu bytes)\n", oursSize, peerSize);
+    if (mineSize != peerSize || std::memcmp(mine.data(), peer.data(), mineSize) != 0) {
+        std::fprintf(stderr, "%s: the outputs differ (%zu and %zu bytes)\n", what, mineSize, peerSize);
         return 1;
     }
     std::vector<double> a, b;
@@ -164,17 +164,45 @@ int saveInProcess(const char* bufferFile, const char* cp1250File, int runs)
     iconv_close(cd);
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    std::printf("in one process, outputs identical (%zu bytes): ours %.1f ms [%.1f..%.1f]  iconv(3) %.1f ms "
-                "[%.1f..%.1f]  ratio %.2fx\n",
-                oursSize, a[a.size() / 2], a.front(), a.back(), b[b.size() / 2], b.front(), b.back(),
-                b[b.size() / 2] / a[a.size() / 2]);
+    std::printf(
+        "%s, in one process, outputs identical (%zu bytes): ours %.1f ms [%.1f..%.1f]  iconv(3) %.1f ms "
+        "[%.1f..%.1f]  ratio %.2fx\n",
+        what, mineSize, a[a.size() / 2], a.front(), a.back(), b[b.size() / 2], b.front(), b.back(),
+        b[b.size() / 2] / a[a.size() / 2]);
     return 0;
+}
+
+// The reading road over the whole UTF-8 file at once, beside iconv(3) from
+// UTF-8 to CP-1250 over the same bytes.
+int readInProcess(const char* utf8File, int runs)
+{
+    const std::string utf8 = slurp(utf8File);
+    std::size_t replaced = 0;
+    auto ours = [&](char* out) { return Utf8ToAnsi(utf8, out, &replaced); };
+    return besideIconv("(a) read UTF-8 ", ours, utf8, "UTF-8", "CP1250", utf8.size() + 16, runs);
+}
+
+// The save's road over the document as the control holds it, beside
+// iconv(3) from CP-1250 to UTF-8 over the same document's CP-1250 file.
+int saveInProcess(const char* bufferFile, const char* cp1250File, int runs)
+{
+    const std::string text = slurp(bufferFile), cp1250 = slurp(cp1250File);
+    auto ours = [&](char* o) {
+        codec::WriteDocumentText(text, !text.empty(), ckUtf8, [&](std::string_view chunk) {
+            std::memcpy(o, chunk.data(), chunk.size());
+            o += chunk.size();
+        });
+        return o;
+    };
+    return besideIconv("(c) save UTF-8 ", ours, cp1250, "CP1250", "UTF-8", 3 * cp1250.size() + 16, runs);
 }
 
 int main(int argc, char** argv)
 {
     if (argc == 5 && std::string_view(argv[1]) == "save-in-process")
         return saveInProcess(argv[2], argv[3], std::max(1, std::atoi(argv[4])));
+    if (argc == 4 && std::string_view(argv[1]) == "read-in-process")
+        return readInProcess(argv[2], std::max(1, std::atoi(argv[3])));
     // The command's own start-up (loading its libraries), timed by the script
     // so that it can be told apart from the road.
     if (argc == 2 && std::string_view(argv[1]) == "start-up") return 0;

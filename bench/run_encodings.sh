@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the editor's encoding roads beside their peers on the same bytes, in a
 # tmpfs folder, after checking with cmp that both give the same output:
-#   (a) UTF-8 reading road on 64 MiB of Polish text   vs iconv -f UTF-8 -t CP1250  (goal: 6x faster)
+#   (a) UTF-8 reading road on 64 MiB of Polish text   vs iconv -f UTF-8 -t CP1250  (goal: 6x faster),
+#       as whole commands and again in one process beside iconv(3)
 #   (b) IsoToCp1250 on 64 MiB                          vs LC_ALL=C tr, same map     (goal: at least as fast)
 #   (c) saving 20 MiB in UTF-8                         vs iconv -f CP1250 -t UTF-8  (goal: 3x faster),
 #       as whole commands and again in one process beside iconv(3);
@@ -68,11 +69,25 @@ PY
 
 bench "(a) read UTF-8 " 6 "$bin read-utf8 utf8.txt ours-a.txt" \
   "bash -c 'iconv -f UTF-8 -t CP1250 utf8.txt >peer-a.txt'" "$(stat -c %s utf8.txt)"
+# What the file system alone costs (the input read and as many bytes written
+# back, through the same shell): the ratio a converter taking no time at all
+# would reach beside the peer's median.
+hyperfine -N --warmup 3 --runs "$runs" --export-json floor.json "bash -c 'cat utf8.txt >floor-a.txt'" >/dev/null 2>&1 ||
+  hyperfine --warmup 3 --runs "$runs" --export-json floor.json "bash -c 'cat utf8.txt >floor-a.txt'" >/dev/null
+python3 - <<'PY'
+import json
+f = json.load(open("floor.json"))["results"][0]
+peer = {x["command"]: x for x in json.load(open("(a) read UTF-8 .json"))["results"]}["peer"]["median"]
+print(f"(a) the file system alone (cat of the input into a file): {f['median']*1000:.1f} ms "
+      f"[{f['min']*1000:.1f}..{f['max']*1000:.1f}], so at best {peer/f['median']:.2f}x beside the peer")
+PY
+# (a) once more with both sides in one process (no process start, no file
+# system): the road over the file's bytes beside iconv(3).
+"$bin" read-in-process utf8.txt "$runs"
 bench "(b) IsoToCp1250" 1 "$bin iso-to-cp1250 iso.txt ours-b.txt" \
   "bash -c 'LC_ALL=C tr \"$isomap_from\" \"$isomap_to\" <iso.txt >peer-b.txt'" "$(stat -c %s iso.txt)"
 bench "(c) save UTF-8 " 3 "$bin write-utf8 buffer.txt ours-c.txt" \
   "bash -c 'iconv -f CP1250 -t UTF-8 cp1250.txt >peer-c.txt'" "$(stat -c %s cp1250.txt)"
 # (c) once more with both sides in one process (no process start, no file
 # system): the save's road from the control's buffer beside iconv(3).
-printf "(c) save UTF-8 , "
 "$bin" save-in-process buffer.txt cp1250.txt "$runs"

@@ -11,9 +11,6 @@ namespace
 {
 
 #define ON(method) &TForm1::method
-// A command whose window is not built yet: the item stands and runs nothing.
-constexpr TNotifyEvent kNotYet = nullptr;
-
 std::string mailCaption()
 {
     return std::string("<a href=\"mailto:") + kSampleMailAddress + "\">odnośnik</a>";

@@ -175,7 +175,9 @@ void mapBytes(const char* in, std::size_t n, char* out, const ByteMap& map, Bloc
 #define QUORVEL_AVX512_ISO 1
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // Sixty-four bytes at a time: the bytes A0..BF take their CP-1250 byte from
 // one byte permute, every other byte stays.
 __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2"))) void

@@ -190,7 +190,9 @@ AnsiOut putSequence(AnsiOut s, const unsigned char* p, const unsigned char* end,
 // reports as uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 struct VectorBlock {
     unsigned consumed, produced;
@@ -316,7 +318,9 @@ inline const unsigned char* verbatimRunScalar(const unsigned char* p, const unsi
 #define QUORVEL_AVX512_SCAN __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi")))
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // The same, 64 bytes at a time (byte permutes, no compress): a block passes
 // when it holds no CR and nothing but ASCII and whole two-byte sequences of
 // characters CP-1250 has with leads C2..C5; else the run ends at the first

@@ -408,7 +408,9 @@ int WideCharToMultiByteUtf8(const char16_t* src, int srcUnits, char* dst, int ds
                 if (units == 0 || (units % (8 * 8192)) != 0) break;
             }
 #endif
-            for (const char16_t* stop = std::min(end, p + 8); p < stop;)
+            // next() moves p on.
+            const char16_t* const stop = std::min(end, p + 8);
+            while (p < stop)
                 bytes += lengthOf(next());
         }
         if (bytes > 0x7FFFFFFF) return fail(ERROR_INVALID_PARAMETER);
