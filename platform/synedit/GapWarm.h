@@ -16,7 +16,9 @@
 // a jump to the top), they rest midway between the two instead: the first key
 // at the caret and the undo each pay for half the distance. The place of the
 // next undo comes from a mirror of the undo history, one position per
-// recorded insertion or deletion; a mirror gone wrong costs only speed.
+// recorded insertion or deletion; a mirror gone wrong costs only speed. A
+// redo is not waited for that way: it mostly comes right after an undo, at the
+// place that undo left the buffers.
 #include <QObject>
 #include <QTimer>
 
