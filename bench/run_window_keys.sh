@@ -75,7 +75,7 @@ for file in "$@"; do
   keys "end: caret move" Left Right Left Right Left Right Up Down
   keys "end: undo" ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
   # Jumps across the document, each followed by a rest: the first key at the
-  # new place, a caret move and one undo there, and last an undo of the edit
+  # new place, a caret move and one undo there, then an undo of the edit
   # left at the other end (it takes the caret back there).
   for _ in 1 2 3 4 5; do
     keys "jump: Ctrl+Home" ctrl+Home
@@ -90,6 +90,15 @@ for file in "$@"; do
     keys "jump: Ctrl+Home" ctrl+Home
     settle $pid
     keys "undo of an edit far away" ctrl+z
+    settle $pid
+    # The other way round: an edit at the end still to undo, and the first
+    # key at the top after the jump; then both taken back.
+    keys "end: key after that undo" a
+    keys "jump: Ctrl+Home" ctrl+Home
+    settle $pid
+    keys "top: first key, edit far away" a
+    keys "top: undo of that key" ctrl+z
+    keys "undo far away, after a key" ctrl+z
     settle $pid
   done
   kill $pid 2>/dev/null || true
@@ -120,5 +129,5 @@ for f in files:
         if phase:
             phases.setdefault(phase, []).append(float(line.split()[-1]))
     for name, v in phases.items():
-        print(f"  {name:28s} median {statistics.median(v):8.2f}  range {min(v):8.2f} - {max(v):8.2f}  (n={len(v)})")
+        print(f"  {name:32s} median {statistics.median(v):8.2f}  range {min(v):8.2f} - {max(v):8.2f}  (n={len(v)})")
 PY

@@ -15,8 +15,8 @@ namespace
 
 using SB = QsciScintillaBase;
 
-// A line this long is laid out (and wrapped) anew after any edit in it; the
-// caret's line is left alone then.
+// A line this long is laid out (and wrapped) anew after any edit in it: such
+// a line is left alone.
 constexpr long kLongLine = 64 * 1024;
 
 } // namespace
@@ -28,13 +28,32 @@ GapWarm::GapWarm(QsciScintillaBase& editor) : QObject(&editor), editor_(editor)
     connect(&rest_, &QTimer::timeout, this, [this] {
         if (Cold()) WarmNow();
     });
-    // Every edit leaves the style gap and the line shift at its place.
+    // Every edit leaves the style gap and the line shift at its place. The
+    // control reports each recorded insertion and deletion once as it is
+    // made, once as it is undone (last first) and once as it is redone.
     connect(&editor, &SB::SCN_MODIFIED, this,
             [this](int pos, int type, const char*, int len, int, int, int, int, int, int) {
                 if (type & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_INSERTTEXT))
                     lastEdit_ = static_cast<long>(pos) + len;
                 else if (type & (SB::SC_MOD_BEFOREDELETE | SB::SC_MOD_DELETETEXT))
                     lastEdit_ = pos;
+                else
+                    return;
+                // Only one of the two reports of a change (the control asks for
+                // those before it).
+                if (!(type & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE))) return;
+                if (type & SB::SC_PERFORMED_UNDO) {
+                    if (done_ > 0) --done_;
+                } else if (type & SB::SC_PERFORMED_REDO) {
+                    if (done_ < actions_.size()) ++done_;
+                } else if (sci(SB::SCI_GETUNDOCOLLECTION)) {
+                    // What could be redone is gone. (After the history is
+                    // emptied, as by a load, the entries before stay unused:
+                    // the control has nothing to undo when they come next.)
+                    actions_.resize(done_);
+                    actions_.push_back(pos);
+                    ++done_;
+                }
             });
     // The caret or the selection moved, or a whole-text read (a save) moved
     // the text gap to the end.
@@ -45,10 +64,39 @@ GapWarm::GapWarm(QsciScintillaBase& editor) : QObject(&editor), editor_(editor)
 
 long GapWarm::sci(unsigned msg, unsigned long w, long l) const { return editor_.SendScintilla(msg, w, l); }
 
+long GapWarm::UndoPlace() const
+{
+    if (done_ == 0 || !sci(SB::SCI_CANUNDO)) return -1;
+    return actions_[done_ - 1];
+}
+
+long GapWarm::midway(long from, long to) const
+{
+    // A line's start, never inside a character; a line too long for a cheap
+    // edit is passed over for the next.
+    const long line = sci(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from + (to - from) / 2));
+    const long lines = sci(SB::SCI_GETLINECOUNT);
+    for (long l = line; l < lines && l <= line + 1; ++l)
+        if (sci(SB::SCI_LINELENGTH, static_cast<unsigned long>(l)) <= kLongLine)
+            return sci(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
+    return -1;
+}
+
+long GapWarm::target() const
+{
+    const long at = sci(SB::SCI_GETSELECTIONSTART);
+    const long undo = UndoPlace();
+    if (undo >= 0 && std::labs(undo - at) > 2 * kFar) {
+        const long mid = midway(at, undo);
+        if (mid >= 0) return mid;
+    }
+    return at;
+}
+
 bool GapWarm::Cold() const
 {
     if (sci(SB::SCI_GETLENGTH) <= kFar) return false;
-    const long at = sci(SB::SCI_GETSELECTIONSTART);
+    const long at = target();
     return std::labs(at - sci(SB::SCI_GETGAPPOSITION)) > kFar || std::labs(at - lastEdit_) > kFar;
 }
 
@@ -87,13 +135,16 @@ bool GapWarm::WarmNow()
     const long vs = sci(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0);
     if (sci(SB::SCI_GETANCHOR) != caret || sci(SB::SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0) != vs)
         return false;
-    // A caret in the virtual space past its line's end would take a blank put
-    // in at its place as part of that space: the blank goes in at the line's
-    // start then.
-    const long line = sci(SB::SCI_LINEFROMPOSITION, caret);
-    const long at = vs > 0 ? sci(SB::SCI_POSITIONFROMLINE, line) : caret;
-    if (vs > 0 && at == caret) return false; // an empty line
-    if (sci(SB::SCI_LINELENGTH, line) > kLongLine) return false;
+    long at = target();
+    if (at == caret) {
+        // A caret in the virtual space past its line's end would take a blank
+        // put in at its place as part of that space: the blank goes in at the
+        // line's start then.
+        const long line = sci(SB::SCI_LINEFROMPOSITION, caret);
+        if (vs > 0) at = sci(SB::SCI_POSITIONFROMLINE, line);
+        if (vs > 0 && at == caret) return false; // an empty line
+        if (sci(SB::SCI_LINELENGTH, line) > kLongLine) return false;
+    }
 
     const long length = sci(SB::SCI_GETLENGTH);
     const long styled = sci(SB::SCI_GETENDSTYLED);

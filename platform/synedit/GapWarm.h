@@ -10,8 +10,18 @@
 // user is idle. It leaves no trace: nothing is recorded for undo, the save
 // point, the selection, the view and the colouring are as before, and no
 // change is notified.
+//
+// With one gap, the buffers cannot stand both at the caret and where the next
+// undo edits. When that place lies far from the caret (an edit at the end, then
+// a jump to the top), they rest midway between the two instead: the first key
+// at the caret and the undo each pay for half the distance. The place of the
+// next undo comes from a mirror of the undo history, one position per
+// recorded insertion or deletion; a mirror gone wrong costs only speed.
 #include <QObject>
 #include <QTimer>
+
+#include <cstddef>
+#include <vector>
 
 class QsciScintillaBase;
 
@@ -30,8 +40,11 @@ class GapWarm : public QObject
     // How long the caret stays put before the buffers follow it.
     static constexpr int kRestMs = 60;
 
-    // Whether an edit at the start of the selection would move the buffers far.
+    // Whether the buffers stand far from where they should rest: the start of
+    // the selection, or midway to the next undo's place when that lies far.
     bool Cold() const;
+    // Where the next undo would edit first, or -1 when nothing is known.
+    long UndoPlace() const;
     // Moves the buffers there now unless the editor is in a state where even
     // an invisible edit is out of place; whether it moved them.
     bool WarmNow();
@@ -42,12 +55,19 @@ class GapWarm : public QObject
   private:
     void check();
     bool safeNow() const;
+    long target() const;
+    long midway(long from, long to) const;
     long sci(unsigned msg, unsigned long w = 0, long l = 0) const;
 
     QsciScintillaBase& editor_;
     QTimer rest_;
     // Where the last edit left the style buffer's gap and the line shift.
     long lastEdit_ = 0;
+    // Where each recorded insertion or deletion was made, oldest first (an
+    // undo takes them back one by one, last first), and how many of them are
+    // in the document now (the rest are there to be redone).
+    std::vector<long> actions_;
+    std::size_t done_ = 0;
 };
 
 } // namespace synedit

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,10 @@ class GapWarmTest : public ::testing::Test
 
 TEST_F(GapWarmTest, MovingTheBuffersLeavesEverythingAsItWas)
 {
-    // A letter typed at the end (modified, one step to undo), then the caret
-    // taken to the top in one of the ways it can stand there.
+    // The caret taken to the top in one of the ways it can stand there, first
+    // with nothing to undo (the buffers go to the caret), then with a letter
+    // typed at the end to undo (they go midway between the two).
     const QString original = memo.text();
-    memo.SetCaretXY(1, static_cast<int>(lastLine()) + 1);
-    key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     const struct {
         const char* what;
         void (*place)(TSynMemo&);
@@ -110,21 +110,34 @@ TEST_F(GapWarmTest, MovingTheBuffersLeavesEverythingAsItWas)
         {"a selection made backwards", [](TSynMemo& m) { m.SendScintilla(SB::SCI_SETSEL, 500UL, 40L); },
          false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.place(memo);
-        settle();
-        // Whatever the editor did by itself meanwhile, a read of the whole
-        // text leaves the text gap at the end.
-        (void)memo.BufferText();
-        const Seen before = seen();
-        ASSERT_TRUE(warm->Cold());
-        notices = 0;
-        EXPECT_EQ(warm->WarmNow(), c.moved);
-        EXPECT_EQ(warm->Cold(), !c.moved);
-        settle();
-        EXPECT_EQ(notices, 0);
-        EXPECT_TRUE(seen() == before);
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "an edit at the end" : "nothing to undo");
+        if (edited) {
+            memo.SetCaretXY(1, static_cast<int>(lastLine()) + 1);
+            key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.place(memo);
+            settle();
+            // Whatever the editor did by itself meanwhile, a read of the whole
+            // text leaves the text gap at the end.
+            (void)memo.BufferText();
+            const Seen before = seen();
+            const long undo = warm->UndoPlace();
+            ASSERT_EQ(undo >= 0, edited);
+            ASSERT_TRUE(warm->Cold());
+            notices = 0;
+            EXPECT_EQ(warm->WarmNow(), c.moved);
+            EXPECT_EQ(warm->Cold(), !c.moved);
+            settle();
+            EXPECT_EQ(notices, 0);
+            EXPECT_TRUE(seen() == before);
+            EXPECT_EQ(warm->UndoPlace(), undo);
+            if (c.moved)
+                EXPECT_NEAR(sci(SB::SCI_GETGAPPOSITION), edited ? (before.caret + undo) / 2 : before.caret,
+                            200);
+        }
     }
     // The undo history is whole: one step takes the letter out and reaches
     // the save point.
@@ -137,17 +150,108 @@ TEST_F(GapWarmTest, MovingTheBuffersLeavesEverythingAsItWas)
 TEST_F(GapWarmTest, TheBuffersFollowTheCaretOnceItRests)
 {
     const QString text = memo.text();
-    key(Qt::Key_End, Qt::ControlModifier);
-    key(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_TRUE(warm->Cold());
-    QElapsedTimer t;
-    t.start();
-    while (warm->Cold() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_FALSE(warm->Cold());
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "an edit at the end" : "nothing to undo");
+        key(Qt::Key_End, Qt::ControlModifier);
+        if (edited) key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        const long undo = warm->UndoPlace();
+        key(Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_TRUE(warm->Cold());
+        QElapsedTimer t;
+        t.start();
+        while (warm->Cold() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_FALSE(warm->Cold());
+        EXPECT_NEAR(sci(SB::SCI_GETGAPPOSITION), edited ? undo / 2 : 0, 200);
+        EXPECT_EQ(memo.Modified(), edited);
+    }
+    // The letter far away is undone as it was typed.
+    memo.Undo();
     EXPECT_EQ(memo.text(), text);
     EXPECT_FALSE(memo.Modified());
     EXPECT_EQ(sci(SB::SCI_CANUNDO), 0);
+}
+
+TEST_F(GapWarmTest, TheNextUndoEditsWhereItIsExpected)
+{
+    // The place each undo edits first, as the control reports it.
+    long firstUndo = -1;
+    QObject::connect(&memo, &SB::SCN_MODIFIED, [&](int pos, int type) {
+        if ((type & SB::SC_PERFORMED_UNDO) && firstUndo < 0) firstUndo = pos;
+    });
+    auto type = [this](const char* letters) {
+        for (const char* c = letters; *c; ++c)
+            key(Qt::Key_A, Qt::NoModifier, QString(QChar(*c)));
+    };
+    const long middle = sci(SB::SCI_GETLENGTH) / 2;
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } steps[] = {
+        {"letters typed at the end",
+         [&] {
+             memo.SetCaretXY(1, static_cast<int>(lastLine()) + 1);
+             type("abc");
+         }},
+        {"backspaces",
+         [&] {
+             key(Qt::Key_Backspace);
+             key(Qt::Key_Backspace);
+         }},
+        {"letters typed over a selection at the top",
+         [&] {
+             memo.SendScintilla(SB::SCI_SETSEL, 40UL, 10L);
+             type("xy");
+         }},
+        {"a command's replacement in the middle",
+         [&] { memo.ReplaceBufferRange(middle, middle + 5000, "<p>nowy</p>\n", middle); }},
+        {"blanks typed, then the line left (its trailing blanks go)",
+         [&] {
+             memo.SetCaretXY(1, 20);
+             key(Qt::Key_End);
+             type("q  ");
+             key(Qt::Key_Down);
+             EXPECT_EQ(memo.Lines()[19].back(), 'q');
+         }},
+        {"an edit after an undo",
+         [&] {
+             memo.Undo();
+             memo.SetCaretXY(3, 9000);
+             key(Qt::Key_Return);
+             key(Qt::Key_Delete);
+         }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.edit();
+        settle();
+        const long expected = warm->UndoPlace();
+        ASSERT_GE(expected, 0);
+        firstUndo = -1;
+        memo.Undo();
+        settle();
+        EXPECT_EQ(firstUndo, expected);
+        // Redone, the edit is again the next to undo.
+        memo.Redo();
+        settle();
+        EXPECT_EQ(warm->UndoPlace(), expected);
+    }
+    // Undone to the start, step by step.
+    while (sci(SB::SCI_CANUNDO)) {
+        const long expected = warm->UndoPlace();
+        firstUndo = -1;
+        memo.Undo();
+        EXPECT_EQ(firstUndo, expected);
+    }
+    EXPECT_EQ(warm->UndoPlace(), -1);
+    // A load empties the history.
+    memo.SetCaretXY(1, 2);
+    type("z");
+    memo.Lines().Assign({"<p>", "</p>"});
+    EXPECT_EQ(warm->UndoPlace(), -1);
+    memo.SetCaretXY(2, 2);
+    type("w");
+    EXPECT_EQ(warm->UndoPlace(), sci(SB::SCI_GETCURRENTPOS) - 1);
 }
 
 TEST_F(GapWarmTest, NotWhileTheDocumentCannotBeEdited)
