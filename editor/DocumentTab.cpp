@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 DocumentTab::DocumentTab(const QString& path, QWidget* parent) : vcl::TTabSheet(parent)
 {
@@ -72,8 +75,21 @@ void DocumentTab::nameFromDeclaration()
 DocumentTab::RawFile DocumentTab::readFile(const QString& path)
 {
     if (QFileInfo(path).isDir()) throw vcl::EFOpenError(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw vcl::EFOpenError(path);
+    // A named pipe is opened without waiting for a writer (with none it reads
+    // as empty); the reads after that block as usual.
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw vcl::EFOpenError(path);
+    QFile file;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw vcl::EFOpenError(path);
+    }
     // Read straight into one buffer of the file's size; what comes after it
     // (a file still growing, or a device that tells no size) in chunks.
     RawFile raw;

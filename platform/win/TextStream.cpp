@@ -28,10 +28,17 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
     if (s->mode_ == Mode::Read) {
         const QByteArray name = QFile::encodeName(path);
         int fd;
+        // A named pipe is opened without waiting for a writer (with none it
+        // reads as empty); the reads after that block as usual.
         do
-            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         while (fd < 0 && errno == EINTR);
         if (fd < 0) return nullptr;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
         s->fd_ = fd;
         // One more byte for a CR held back from the last read.
         s->buf_.resize(kBufferSize + 1);

@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace synedit;
 
 namespace
@@ -168,6 +174,22 @@ TEST(DocumentTabRead, SameDocumentAsLoadFromFile)
         assigned.Lines().SaveToFile(path + ".assigned");
         EXPECT_EQ(readAll(path + ".assigned"), readAll(path + ".own")) << bytes.toStdString();
     }
+}
+
+TEST(DocumentTabRead, NamedPipeWithoutWriterReadsAsEmpty)
+{
+    // Opening a named pipe must not wait for a writer that may never come:
+    // the window would freeze with every other document in it.
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.html"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    auto read =
+        std::async(std::launch::async, [&] { return DocumentTab::readFile(dir.filePath("pipe.html")); });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read waits for a writer";
+        ::close(::open(fifo.constData(), O_WRONLY)); // lets the read end
+    }
+    EXPECT_EQ(read.get().bytes, "");
 }
 
 TEST(DocumentTabRead, MissingFileOrFolder)

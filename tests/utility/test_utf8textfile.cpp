@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -356,6 +360,23 @@ TEST_F(FileTest, ClosedReaderLeavesOutputsAlone)
     std::vector<CString> lines{CString(u"kept")};
     EXPECT_FALSE(reader.ReadAllLines(lines));
     ASSERT_EQ(lines.size(), 1u);
+}
+
+TEST_F(FileTest, NamedPipeWithoutWriterOpensAndReadsNoLines)
+{
+    // Opening a named pipe must not wait for a writer that may never come.
+    const QByteArray fifo = QFile::encodeName(path("pipe.txt"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        UTF8TextFileReader reader(wpath("pipe.txt").c_str());
+        std::vector<CString> lines{CString(u"old")};
+        return reader.IsOpen() && reader.ReadAllLines(lines) ? lines.size() : std::size_t(99);
+    });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the open waits for a writer";
+        ::close(::open(fifo.constData(), O_WRONLY)); // lets the open end
+    }
+    EXPECT_EQ(read.get(), 0u);
 }
 
 TEST_F(FileTest, ReadErrorAtTheMarkRaises)
