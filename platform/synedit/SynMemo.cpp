@@ -5,6 +5,7 @@
 #include "platform/synedit/Cp1250Text.h"
 #include "platform/synedit/DisplayBreaks.h"
 #include "platform/synedit/GapWarm.h"
+#include "platform/synedit/StyleCatch.h"
 #include "platform/synedit/SynMemoAccessible.h"
 #include "platform/ui/Fonts.h"
 #include "platform/win/AnsiWrite.h"
@@ -889,6 +890,9 @@ TSynMemo::TSynMemo(QWidget* parent) : QsciScintilla(parent), d(new Impl(*this))
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { d->report(); });
     // The first key after a jump across a big document finds the buffers there.
     new GapWarm(*this);
+    // After an edit in a big page, the colouring after it catches up in the
+    // background, keeping the styles that still hold.
+    new StyleCatch(*this);
     d->last = d->take();
 }
 
@@ -897,6 +901,7 @@ TSynMemo::~TSynMemo()
     // QScintilla's own teardown may still notify; nothing of ours listens then.
     disconnect(this, nullptr, this, nullptr);
     delete findChild<GapWarm*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<StyleCatch*>(QString(), Qt::FindDirectChildrenOnly);
     OnStatusChange = nullptr;
     delete d;
     d = nullptr;
@@ -1183,6 +1188,7 @@ void TSynMemo::SetHighlighter(TSynCustomHighlighter* highlighter)
         }
     }
     highlighter_ = highlighter;
+    if (auto* catchUp = findChild<StyleCatch*>(QString(), Qt::FindDirectChildrenOnly)) catchUp->Forget();
     setLexer(made);
     if (old && old->parent() == this) delete old;
     if (made)
