@@ -62,11 +62,12 @@ void StyleCatch::Forget()
 
 bool StyleCatch::followed() const
 {
-    // One lexer serves pages, PHP and XML; it starts a line from the line
-    // before's state, fold level and last style, looking further back only
-    // from inside a tag, a PHP string or a script.
-    const long lexer = sci(SB::SCI_GETLEXER);
-    return lexer == SB::SCLEX_HTML || lexer == SB::SCLEX_XML;
+    // The lexer of pages (and of PHP) starts a line from the line before's
+    // state, fold level and last style, looking further back only from inside
+    // a tag, a PHP string or a script. The same lexer in its XML mode is left
+    // alone: after some edits its line states did not come out as when
+    // colouring through.
+    return sci(SB::SCI_GETLEXER) == SB::SCLEX_HTML;
 }
 
 bool StyleCatch::plainRestart(int style) const
@@ -191,13 +192,25 @@ bool StyleCatch::Step()
         spans.push_back({sci(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(d.from)),
                          sci(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(d.to))});
 
-    // The slice ends after a line that ends in such a state too: the lexer
-    // restarts only where it would alone (where the control's colouring
-    // stopped) or where it reads nothing further back.
-    const long start = sci(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    // The slice ends after a line that ends in such a state too, so the lexer
+    // restarts only where it reads nothing further back.
+    // From the styled end's line back to one after such a state: the lexer
+    // restarted inside a script, a tag or a PHP string may colour on otherwise
+    // than it colours through.
+    long from = first;
+    const long at = sci(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    for (long p = at; p > 0 && !plainRestart(static_cast<int>(
+                                   sci(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(p - 1))));) {
+        if (at - p > kMaxRun) {
+            Forget();
+            return false;
+        }
+        p = sci(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(--from));
+    }
+    const long start = sci(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(from));
     std::vector<LineEnd> old; // what each line ended with before
-    long last = first, stop = start;
-    for (long upTo = std::min(start + slice_, validEnd_);;) {
+    long last = first, stop = at;
+    for (long upTo = std::min(at + slice_, validEnd_);;) {
         const long to = std::clamp(sci(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(upTo)) + 1,
                                    last + 1, lines - 1);
         for (long l = last; l < to; ++l)

@@ -15,11 +15,14 @@
 // from the styled end in small slices, comparing each line end with what it
 // held before. Once two lines in a row past every edit before them end as they
 // did, the styles up to the next edit (or up to where the old ones end) are
-// declared valid. Only lexers whose restart state is that are followed, and a
-// match counts only in states from which they restart without looking back.
+// declared valid. Only the lexer of pages is followed; a match counts only in
+// states from which it restarts without looking back, and the lexer is
+// restarted only after such states too (restarted inside a script or a PHP
+// string it may colour the rest otherwise than colouring through).
 #include <QObject>
 #include <QTimer>
 
+#include <cstddef>
 #include <vector>
 
 class QsciScintillaBase;
