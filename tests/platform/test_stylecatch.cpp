@@ -124,7 +124,6 @@ struct Edit {
     const char* snippet;
     void apply(TSynMemo& m) const
     {
-        std::string cutText;
         switch (op) {
         case 0:
         case 1:
@@ -132,7 +131,6 @@ struct Edit {
             m.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(where), snippet);
             break;
         case 3:
-            cutText = rawText(m).substr(static_cast<std::size_t>(where), static_cast<std::size_t>(cut));
             sci(m, SB::SCI_DELETERANGE, static_cast<unsigned long>(where), cut);
             break;
         case 4:
@@ -142,17 +140,6 @@ struct Edit {
             sci(m, SB::SCI_REDO);
             break;
         }
-        // The lexer aborts when it restarts at a line with "</-" in a script
-        // (a fault of its own, whoever restarts it): such a text is taken
-        // back at once.
-        if (rawText(m).find("</-") == std::string::npos) return;
-        if (op <= 2)
-            sci(m, SB::SCI_DELETERANGE, static_cast<unsigned long>(where),
-                static_cast<long>(std::strlen(snippet)));
-        else if (op == 3)
-            m.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(where), cutText.c_str());
-        else
-            sci(m, op == 4 ? SB::SCI_REDO : SB::SCI_UNDO);
     }
 };
 
