@@ -91,14 +91,20 @@ TEST_F(SafeSavesTest, ReadOnlyFilesAreRefusedAlsoToRoot)
 // ordinary user.
 TEST_F(SafeSavesTest, TheDocumentWriteKilledMidwayLeavesTheOldFileWhole)
 {
-    const QString path = write("big.htm", page());
     const std::vector<std::string> lines(30000, std::string(1000, '\xB9'));
-    const bool killed = killInTheMiddleOfASave(dir.path(), "big.htm", 4 << 20, [&] {
-        try {
-            codec::WriteDocumentFile(path, lines, ckUtf8);
-        } catch (...) {
-        }
-    });
+    // On a busy machine the child may finish its 60 MB before the kill lands:
+    // then the old file is put back and the save tried again.
+    QString path;
+    bool killed = false;
+    for (int attempt = 0; attempt < 5 && !killed; ++attempt) {
+        path = write("big.htm", page());
+        killed = killInTheMiddleOfASave(dir.path(), "big.htm", 4 << 20, [&] {
+            try {
+                codec::WriteDocumentFile(path, lines, ckUtf8);
+            } catch (...) {
+            }
+        });
+    }
     ASSERT_TRUE(killed);
     EXPECT_EQ(read(path), page());
 }
