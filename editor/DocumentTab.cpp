@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 DocumentTab::DocumentTab(const QString& path, QWidget* parent) : vcl::TTabSheet(parent)
@@ -83,6 +84,13 @@ DocumentTab::RawFile DocumentTab::readFile(const QString& path)
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) throw vcl::EFOpenError(path);
+    // A device is no document: one like /dev/zero would be read until memory
+    // runs out, taking every other open document with it.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        ::close(fd);
+        throw vcl::EFOpenError(path);
+    }
     QFile file;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||

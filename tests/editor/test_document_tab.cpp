@@ -192,10 +192,11 @@ TEST(DocumentTabRead, NamedPipeWithoutWriterReadsAsEmpty)
     EXPECT_EQ(read.get().bytes, "");
 }
 
-TEST(DocumentTabRead, MissingFileOrFolder)
+TEST(DocumentTabRead, MissingFileFolderOrDevice)
 {
+    // A device is refused at once: /dev/zero would be read without end.
     QTemporaryDir dir;
-    for (const QString& path : {dir.filePath("missing"), dir.path(), QString()}) {
+    for (const QString& path : {dir.filePath("missing"), dir.path(), QString(), QString("/dev/zero")}) {
         try {
             DocumentTab::readFile(path);
             ADD_FAILURE() << path.toStdString();
