@@ -18,6 +18,14 @@ inline void writeBenchFile(const QString& path, const std::string& bytes)
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
+// The bytes of `path` (empty when it cannot be read).
+inline QByteArray readBenchFile(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 // The median of a set of timings, with its lowest and highest.
 struct Spread {
     double median, low, high;

@@ -130,13 +130,6 @@ void report(const char* who, Samples& m)
     }
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,7 +161,7 @@ int main(int argc, char** argv)
             // The bytes come back unchanged before any figure counts.
             const QString copy = dir.filePath("saved.htm");
             static_cast<DocumentTab*>(form->ActiveTab())->writeTo(copy, TCharsetKind{ckUtf8});
-            const bool same = readAll(copy) == QByteArray::fromStdString(page);
+            const bool same = readBenchFile(copy) == QByteArray::fromStdString(page);
             std::printf("encoding %s, %d line(s), %ld rows shown; saved bytes %s\n",
                         qPrintable(form->ActiveTab()->Hint()), memo->Lines().Count(),
                         memo->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT),

@@ -64,13 +64,6 @@ double peakExtraMiB(const std::function<void()>& work)
     return (statusKiB("VmHWM:") - before) / 1024;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,7 +98,7 @@ int main(int argc, char** argv)
         QFile(path).resize(0);
         saveInTheWindow();
         lineRoad();
-        const QByteArray saved = readAll(path), old = readAll(oldPath);
+        const QByteArray saved = readBenchFile(path), old = readBenchFile(oldPath);
         if (saved != old || saved.size() != static_cast<qsizetype>(bytes.size())) {
             std::printf("%zu MiB: the two roads wrote different bytes (%lld and %lld)\n", mib,
                         static_cast<long long>(saved.size()), static_cast<long long>(old.size()));

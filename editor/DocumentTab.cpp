@@ -4,6 +4,7 @@
 #include "EncodingChange.h"
 
 #include "platform/io/LargeBuffer.h"
+#include "platform/io/OpenRead.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/Cp1250Text.h"
 
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,13 +75,7 @@ void DocumentTab::nameFromDeclaration()
 DocumentTab::RawFile DocumentTab::readFile(const QString& path)
 {
     if (QFileInfo(path).isDir()) throw vcl::EFOpenError(path);
-    // A named pipe is opened without waiting for a writer (with none it reads
-    // as empty); the reads after that block as usual.
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do
-        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    const int fd = io::OpenForReading(path);
     if (fd < 0) throw vcl::EFOpenError(path);
     // A device is no document: one like /dev/zero would be read until memory
     // runs out, taking every other open document with it.
@@ -92,14 +85,12 @@ DocumentTab::RawFile DocumentTab::readFile(const QString& path)
         throw vcl::EFOpenError(path);
     }
     QFile file;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw vcl::EFOpenError(path);
     }
     // Read straight into one buffer of the file's size; what comes after it
-    // (a file still growing, or a device that tells no size) in chunks.
+    // (a file still growing, or a pipe that tells no size) in chunks.
     RawFile raw;
     std::string& bytes = raw.bytes;
     io::ResizeLarge(bytes, static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));

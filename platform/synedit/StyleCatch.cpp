@@ -192,11 +192,9 @@ bool StyleCatch::Step()
         spans.push_back({sci(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(d.from)),
                          sci(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(d.to))});
 
-    // The slice ends after a line that ends in such a state too, so the lexer
-    // restarts only where it reads nothing further back.
-    // From the styled end's line back to one after such a state: the lexer
-    // restarted inside a script, a tag or a PHP string may colour on otherwise
-    // than it colours through.
+    // From the styled end's line back to one after a state to restart from:
+    // the lexer restarted inside a script, a tag or a PHP string may colour on
+    // otherwise than it colours through.
     long from = first;
     const long at = sci(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
     for (long p = at; p > 0 && !plainRestart(static_cast<int>(
@@ -210,6 +208,8 @@ bool StyleCatch::Step()
     const long start = sci(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(from));
     std::vector<LineEnd> old; // what each line ended with before
     long last = first, stop = at;
+    // The slice ends after a line that ends in such a state too, so the next
+    // one restarts where the lexer reads nothing further back.
     for (long upTo = std::min(at + slice_, validEnd_);;) {
         const long to = std::clamp(sci(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(upTo)) + 1,
                                    last + 1, lines - 1);

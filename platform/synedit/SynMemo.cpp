@@ -738,23 +738,24 @@ struct TSynMemo::Impl {
         };
         // A break of its own row (a CR before an LF is part of that line end).
         auto rowBreakAt = [&](long pos) { return at(pos) == kDisplayBreak && at(pos + 1) != '\n'; };
+        // Backspace and Delete only plain on an empty selection; Left and
+        // Right plain or with Shift, but not when they just drop a selection.
+        auto declined = [&](bool deletes) {
+            return deletes ? !empty || mods != Qt::NoModifier
+                           : (mods & ~Qt::ShiftModifier) != Qt::NoModifier ||
+                                 (!empty && !(mods & Qt::ShiftModifier));
+        };
         long past = caret;
         switch (e->key()) {
         case Qt::Key_Backspace:
         case Qt::Key_Left:
-            if (e->key() == Qt::Key_Backspace ? !empty || mods != Qt::NoModifier
-                                              : (mods & ~Qt::ShiftModifier) != Qt::NoModifier ||
-                                                    (!empty && !(mods & Qt::ShiftModifier)))
-                return;
+            if (declined(e->key() == Qt::Key_Backspace)) return;
             while (past > 0 && rowBreakAt(past - 1))
                 --past;
             break;
         case Qt::Key_Delete:
         case Qt::Key_Right:
-            if (e->key() == Qt::Key_Delete ? !empty || mods != Qt::NoModifier
-                                           : (mods & ~Qt::ShiftModifier) != Qt::NoModifier ||
-                                                 (!empty && !(mods & Qt::ShiftModifier)))
-                return;
+            if (declined(e->key() == Qt::Key_Delete)) return;
             while (past < len && rowBreakAt(past))
                 ++past;
             break;

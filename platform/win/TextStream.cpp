@@ -1,5 +1,6 @@
 #include "platform/win/TextStream.h"
 
+#include "platform/io/OpenRead.h"
 #include "platform/io/SafeWrite.h"
 
 #include <QFile>
@@ -26,19 +27,8 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
     s->mode_ = m[0] == 'r' ? Mode::Read : Mode::Write;
     s->text_ = m.find('b') == std::string_view::npos;
     if (s->mode_ == Mode::Read) {
-        const QByteArray name = QFile::encodeName(path);
-        int fd;
-        // A named pipe is opened without waiting for a writer (with none it
-        // reads as empty); the reads after that block as usual.
-        do
-            fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
+        const int fd = io::OpenForReading(path);
         if (fd < 0) return nullptr;
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            ::close(fd);
-            return nullptr;
-        }
         s->fd_ = fd;
         // One more byte for a CR held back from the last read.
         s->buf_.resize(kBufferSize + 1);
