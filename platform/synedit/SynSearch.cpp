@@ -228,8 +228,12 @@ TSynEditSearch::TSynEditSearch(std::string_view pattern, bool matchCase, bool wh
         return;
     }
     chars_ = std::move(chars);
-    for (std::uint8_t i = 0; i < chars_[0].count; ++i)
-        firstByte_[static_cast<unsigned char>(chars_[0].forms[i].bytes[0])] = true;
+    // A character's last byte tells more letters apart than its first (all of
+    // Cyrillic starts with D0 or D1), so the search looks for that.
+    for (std::uint8_t i = 0; i < chars_[0].count; ++i) {
+        const Form& f = chars_[0].forms[i];
+        anchors_[anchorCount_++] = {f.bytes[f.length - 1], static_cast<std::uint8_t>(f.length - 1)};
+    }
 }
 
 std::size_t TSynEditSearch::MatchEnd(std::string_view text, std::size_t at) const
@@ -259,7 +263,6 @@ bool TSynEditSearch::WholeAt(std::string_view text, std::size_t at, std::size_t 
 
 bool TSynEditSearch::MatchesAt(std::string_view text, std::size_t at, std::size_t to, std::size_t& end) const
 {
-    if (!firstByte_[static_cast<unsigned char>(text[at])]) return false;
     const std::size_t e = MatchEnd(text, at);
     if (e == std::string_view::npos || e > to || !WholeAt(text, at, e)) return false;
     end = e;
@@ -282,11 +285,33 @@ std::size_t TSynEditSearch::FindFirst(std::string_view text, std::size_t from, s
         }
         return npos;
     }
+    // Each anchor's next place; the nearest one is tried first.
     const std::size_t last = to - minLength_;
-    for (std::size_t at = from; at <= last; ++at) {
+    std::array<std::size_t, 4> next{};
+    for (int i = 0; i < anchorCount_; ++i)
+        next[i] = Seek(text, i, from, last, true);
+    for (;;) {
+        int nearest = 0;
+        for (int i = 1; i < anchorCount_; ++i)
+            if (next[i] < next[nearest]) nearest = i;
+        const std::size_t at = next[nearest];
+        if (at == npos) return npos;
         if (MatchesAt(text, at, to, end)) return at;
+        next[nearest] = at == last ? npos : Seek(text, nearest, at + 1, last, true);
     }
-    return npos;
+}
+
+std::size_t TSynEditSearch::Seek(std::string_view text, int i, std::size_t lo, std::size_t hi, bool up) const
+{
+    constexpr std::size_t npos = std::string_view::npos;
+    const Anchor& a = anchors_[i];
+    // The anchor must stand inside the text.
+    if (lo > hi || lo + a.offset >= text.size()) return npos;
+    hi = std::min(hi, text.size() - 1 - a.offset);
+    const char* from = text.data() + lo + a.offset;
+    const std::size_t n = hi - lo + 1;
+    const void* p = up ? std::memchr(from, a.byte, n) : memrchr(from, a.byte, n);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) - a.offset : npos;
 }
 
 std::size_t TSynEditSearch::FindLast(std::string_view text, std::size_t from, std::size_t to,
@@ -306,10 +331,19 @@ std::size_t TSynEditSearch::FindLast(std::string_view text, std::size_t from, st
         }
         return npos;
     }
-    for (std::size_t at = first + 1; at-- > from;) {
+    if (first < from) return npos;
+    std::array<std::size_t, 4> next{};
+    for (int i = 0; i < anchorCount_; ++i)
+        next[i] = Seek(text, i, from, first, false);
+    for (;;) {
+        int nearest = -1;
+        for (int i = 0; i < anchorCount_; ++i)
+            if (next[i] != npos && (nearest < 0 || next[i] > next[nearest])) nearest = i;
+        if (nearest < 0) return npos;
+        const std::size_t at = next[nearest];
         if (MatchesAt(text, at, to, end)) return at;
+        next[nearest] = at == from ? npos : Seek(text, nearest, from, at - 1, false);
     }
-    return npos;
 }
 
 namespace

@@ -69,12 +69,22 @@ class TSynEditSearch
         std::array<Form, 4> forms{};
         std::uint8_t count = 0;
     };
+    // The last byte of one spelling of the first character, `offset` bytes
+    // after the match's start: the byte a search looks for first.
+    struct Anchor {
+        char byte = 0;
+        std::uint8_t offset = 0;
+    };
     bool WholeAt(std::string_view text, std::size_t at, std::size_t end) const;
     // A whole match starting at `at` and ending by `to`; its end in `end`.
     bool MatchesAt(std::string_view text, std::size_t at, std::size_t to, std::size_t& end) const;
-    std::vector<Char> chars_;           // empty when every character has one spelling
-    std::string exact_;                 // the pattern, for a search by its bytes alone
-    std::array<bool, 256> firstByte_{}; // the bytes a match can start with
+    // The nearest start in [lo, hi] (from lo upwards, or from hi downwards)
+    // where anchor i stands; npos when there is none.
+    std::size_t Seek(std::string_view text, int i, std::size_t lo, std::size_t hi, bool up) const;
+    std::vector<Char> chars_; // empty when every character has one spelling
+    std::string exact_;       // the pattern, for a search by its bytes alone
+    std::array<Anchor, 4> anchors_{};
+    int anchorCount_ = 0;
     std::size_t minLength_ = 0;
     bool wholeWord_;
     bool never_ = false; // the pattern is not well-formed UTF-8

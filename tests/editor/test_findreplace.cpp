@@ -335,8 +335,9 @@ TEST_F(FindReplaceTest, CyrillicGreekAndEmojiAreFoundAndReplacedWithEveryOtherCh
                   [](TForm3& f) { choose(f.Origin, 1); });
     form->mnuReplaceClick(nullptr);
     form->mnuFindNextClick(nullptr);
-    EXPECT_EQ(bytes(), "<p>Ж ж 🙂 мудрость 🙂</p>\n<p>мудрость 😀 ς 🔎\uFE0E\u200B ∆ − "
-                       "≤</p>");
+    EXPECT_EQ(bytes(),
+              "<p>Ж ж 🙂 мудрость 🙂</p>\n<p>мудрость 😀 ς 🔎\uFE0E\u200B ∆ − "
+              "≤</p>");
 
     replaceDialog(QStringLiteral("ж"), QStringLiteral("x"), &TForm3::ReplaceAll, [](TForm3& f) {
         choose(f.Origin, 1);
@@ -344,8 +345,9 @@ TEST_F(FindReplaceTest, CyrillicGreekAndEmojiAreFoundAndReplacedWithEveryOtherCh
         f.Wholewords->setChecked(true);
     });
     form->mnuReplaceClick(nullptr);
-    EXPECT_EQ(bytes(), "<p>Ж x 🙂 мудрость 🙂</p>\n<p>мудрость 😀 ς 🔎\uFE0E\u200B ∆ − "
-                       "≤</p>");
+    EXPECT_EQ(bytes(),
+              "<p>Ж x 🙂 мудрость 🙂</p>\n<p>мудрость 😀 ς 🔎\uFE0E\u200B ∆ − "
+              "≤</p>");
 }
 
 TEST_F(FindReplaceTest, TheWordAtTheCaretIsTakenAsItStandsInAnyScript)

@@ -3,6 +3,9 @@
 #include "platform/synedit/SynMemo.h"
 #include "platform/synedit/SynSearch.h"
 
+#include <QChar>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -503,3 +506,69 @@ TEST(SynSearchFolding, LettersMatchByTheirSimpleCaseFolding)
 }
 
 } // namespace
+
+namespace
+{
+
+// Every match, by the plain definition: the code points at a place folded one
+// by one equal the pattern's; starts in [from, to - length], ends by `to`.
+std::vector<std::size_t> naiveMatches(const std::vector<std::string>& chars, const std::vector<int>& text,
+                                      const std::vector<int>& pattern, std::size_t from, std::size_t to)
+{
+    std::vector<std::size_t> found;
+    std::vector<std::size_t> offset{0};
+    for (int c : text)
+        offset.push_back(offset.back() + chars[c].size());
+    const auto fold = [&](int c) {
+        return QChar::toCaseFolded(QString::fromStdString(chars[c]).toUcs4()[0]);
+    };
+    for (std::size_t i = 0; i + pattern.size() <= text.size(); ++i) {
+        if (offset[i] < from || offset[i + pattern.size()] > to) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < pattern.size() && same; ++k)
+            same = fold(text[i + k]) == fold(pattern[k]);
+        if (same) found.push_back(offset[i]);
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(SynSearchFolding, FirstAndLastMatchAgreeWithAPlainComparisonOfFoldedCharacters)
+{
+    // Letters with up to four spellings of different lengths, and others.
+    const std::vector<std::string> chars = {"k", "K",      "\u212A", "s",      "S",      "ſ",
+                                            "σ", "ς",      "Σ",      "ż",      "Ż",      "a",
+                                            "😀", "\u0398", "\u03B8", "\u03D1", "\u03F4", " "};
+    std::uint32_t seed = 12345;
+    const auto rnd = [&](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<int> text(rnd(24)), pattern(1 + rnd(3));
+        for (int& c : text)
+            c = static_cast<int>(rnd(static_cast<std::uint32_t>(chars.size())));
+        for (int& c : pattern)
+            c = static_cast<int>(rnd(static_cast<std::uint32_t>(chars.size())));
+        std::string t, p;
+        for (int c : text)
+            t += chars[c];
+        for (int c : pattern)
+            p += chars[c];
+        const TSynEditSearch search(p, false, false);
+        // Scopes on character boundaries, the whole text among them.
+        std::vector<std::size_t> bounds{0};
+        for (int c : text)
+            bounds.push_back(bounds.back() + chars[c].size());
+        const std::size_t from = bounds[rnd(static_cast<std::uint32_t>(bounds.size()))];
+        const std::size_t to =
+            round % 2 ? t.size() : std::max(from, bounds[rnd(static_cast<std::uint32_t>(bounds.size()))]);
+        const std::vector<std::size_t> all = naiveMatches(chars, text, pattern, from, to);
+        std::size_t end = 0;
+        EXPECT_EQ(search.FindFirst(t, from, to, end), all.empty() ? std::string::npos : all.front())
+            << p << " in " << t << " from " << from << " to " << to;
+        EXPECT_EQ(search.FindLast(t, from, to, end), all.empty() ? std::string::npos : all.back())
+            << p << " in " << t << " from " << from << " to " << to;
+    }
+}
