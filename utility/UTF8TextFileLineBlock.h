@@ -12,17 +12,17 @@
 
 namespace utf8file
 {
+
 // Caps on what ReadAllLines sets aside ahead of reading.
 constexpr long long kMaxBlockUnits = 1LL << 31;
 constexpr long long kMaxReservedLines = 1LL << 27;
-} // namespace utf8file
 
 // The UTF-16 text of many lines in one shared block: each line's string
 // refers to its stretch of the block (followed by a zero unit, as every
 // string's text is), so a file costs one allocation instead of one per line,
 // and the block goes when its last line does. Pages of the block that no
 // line reaches are never touched and cost no memory.
-class UTF8TextFileReader::LineBlock
+class LineBlock
 {
   public:
     using Data = QTypedArrayData<char16_t>;
@@ -77,6 +77,9 @@ class UTF8TextFileReader::LineBlock
     {
       public:
         explicit Maker(LineBlock& block) : header_(block.header_) {}
+        // Lines of a string's own buffer, which the string must not share
+        // with another (its units are overwritten with the lines' zeros).
+        explicit Maker(QString& text) : header_(text.data_ptr().d_ptr()) {}
         ~Maker()
         {
             if (spareRefs_) header_->ref_.fetchAndSubOrdered(spareRefs_);
@@ -127,3 +130,5 @@ class UTF8TextFileReader::LineBlock
     char16_t* next_ = nullptr;
     char16_t* end_ = nullptr;
 };
+
+} // namespace utf8file

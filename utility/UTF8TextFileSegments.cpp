@@ -46,7 +46,7 @@ struct Segment {
 // by outEnd) and the list entries from `entry` on, together in the two
 // calls; when they are refused, one by one up to the first refused.
 Outcome convertLines(const char* text, std::size_t bytes, char16_t*& out, char16_t* outEnd, CString*& entry,
-                     std::size_t& done, mfc::HRESULT& code, UTF8TextFileReader::LineBlock::Maker& maker)
+                     std::size_t& done, mfc::HRESULT& code, LineBlock::Maker& maker)
 {
     constexpr auto kMaxInt = static_cast<std::size_t>(std::numeric_limits<int>::max());
     if (bytes < kMaxInt && !std::memchr(text, '\0', bytes)) {
