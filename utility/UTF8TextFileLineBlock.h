@@ -8,6 +8,7 @@
 #include "platform/win/SystemErrors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace utf8file
@@ -117,12 +118,22 @@ class LineBlock
 
     void allocate(qsizetype units)
     {
-        auto [header, data] = Data::allocate(units);
+        // A large block begins on a huge-page bound and has room to end on
+        // one, so that none of its text lies in small pages, whose first
+        // touches cost the most; the room before the bound is never touched.
+        constexpr qsizetype kHugeUnits = qsizetype(1) << 20;
+        const qsizetype slack = units >= 2 * kHugeUnits ? 2 * kHugeUnits : 0;
+        auto [header, data] = Data::allocate(units + slack);
         if (!header) mfc::AtlThrow(win::E_OUTOFMEMORY);
         header_ = header;
         next_ = data;
-        end_ = data + units;
-        io::PreferHugePages(data, static_cast<std::size_t>(units) * sizeof(char16_t));
+        if (slack) {
+            constexpr std::uintptr_t kHugeBytes = kHugeUnits * sizeof(char16_t);
+            const auto at = reinterpret_cast<std::uintptr_t>(data);
+            next_ = data + ((kHugeBytes - at % kHugeBytes) % kHugeBytes) / sizeof(char16_t);
+        }
+        end_ = next_ + units;
+        io::PreferHugePages(data, static_cast<std::size_t>(units + slack) * sizeof(char16_t));
     }
 
     Data* header_ = nullptr;
