@@ -43,17 +43,22 @@ struct Segment {
 };
 
 // Whole lines of text (each but the last ended by LF) into `out` (bounded
-// by outEnd) and the list entries from `entry` on, together in the two
-// calls; when they are refused, one by one up to the first refused.
+// by outEnd) and the list entries from `entry` on, converted together; when
+// they are refused, one by one up to the first refused.
 Outcome convertLines(const char* text, std::size_t bytes, char16_t*& out, char16_t* outEnd, CString*& entry,
                      std::size_t& done, mfc::HRESULT& code, LineBlock::Maker& maker)
 {
     constexpr auto kMaxInt = static_cast<std::size_t>(std::numeric_limits<int>::max());
     if (bytes < kMaxInt && !std::memchr(text, '\0', bytes)) {
         const int n = static_cast<int>(bytes);
-        const int count = win::MultiByteToWideCharUtf8(text, n, nullptr, 0);
-        if (count > 0 && outEnd - out <= count) return Outcome::Changed;
-        if (count > 0 && win::MultiByteToWideCharUtf8(text, n, out, count) != 0) {
+        // Converted in one call straight into the room, which must keep a
+        // unit to spare for the last line's zero; the room was counted from
+        // this text, so a text that does not fit has changed since.
+        const int room = static_cast<int>(std::min<std::ptrdiff_t>(outEnd - out - 1, kMaxInt));
+        if (room < 1) return Outcome::Changed;
+        const int count = win::MultiByteToWideCharUtf8(text, n, out, room);
+        if (count == 0 && win::GetLastError() == win::ERROR_INSUFFICIENT_BUFFER) return Outcome::Changed;
+        if (count > 0) {
             const char16_t* const end = out + count;
             for (char16_t* q = out; q < end; ++entry, ++done) {
                 char16_t* lf = const_cast<char16_t*>(findLF(q, end));
