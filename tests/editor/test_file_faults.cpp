@@ -43,10 +43,11 @@ TEST_F(FileFaultsTest, LeftoversOfAnInterruptedSaveAreNamedInOneWarning)
     write(".b.htm.k3x9q2.bak", "inny plik");
     TForm1& f = makeForm();
     dialogs.box([&](const ui::MessageBoxRequest& r) {
-        EXPECT_EQ(r.text, "Zapis pliku " + path + " został kiedyś przerwany. Obok niego leży:\n" + bak +
-                              " – cała dawna treść pliku\n" + tmp +
-                              " – niedokończona nowa treść pliku\nNic nie zostało usunięte ani przywrócone: porównaj "
-                              "te pliki i zachowaj właściwą treść.");
+        EXPECT_EQ(r.text,
+                  "Zapis pliku " + path + " został kiedyś przerwany. Obok niego leży:\n" + bak +
+                      " – cała dawna treść pliku\n" + tmp +
+                      " – niedokończona nowa treść pliku\nNic nie zostało usunięte ani przywrócone: porównaj "
+                      "te pliki i zachowaj właściwą treść.");
         return ui::Button::Ok;
     });
     open(f, path);

@@ -28,8 +28,8 @@ class FileFaultsTest : public ::testing::Test
     {
         ScriptedDialogs d;
         d.file(std::optional<QString>(file));
-        for (const auto& [text, icon] : boxes)
-            d.box([text, icon](const ui::MessageBoxRequest& r) {
+        for (const auto& box : boxes)
+            d.box([text = box.first, icon = box.second](const ui::MessageBoxRequest& r) {
                 EXPECT_EQ(r.text, text);
                 EXPECT_EQ(r.icon, icon);
                 return ui::Button::Ok;
@@ -63,12 +63,12 @@ TEST_F(FileFaultsTest, LeftoversOfAnInterruptedSaveAreNamedInOneWarning)
     writeBytes(path("a.txt"), hex("EF BB BF 61 0D 0A"));
     writeBytes(path(".a.txt.k3x9q2.bak"), hex("EF BB BF 61 0D 0A 62 0D 0A"));
     writeBytes(path(".a.txt.p0a1b2.tmp"), hex("EF BB BF"));
-    open(path("a.txt"), {{"A save of ''a.txt'' was interrupted and left these files beside it:\n" +
-                              path(".a.txt.k3x9q2.bak") + " - the file's whole old content\n" +
-                              path(".a.txt.p0a1b2.tmp") +
-                              " - an unfinished new content\nNothing has been deleted or restored.",
-                          ui::Icon::Warning},
-                         {"File ''a.txt'' read successfully.", ui::Icon::Information}});
+    open(path("a.txt"),
+         {{"A save of ''a.txt'' was interrupted and left these files beside it:\n" +
+               path(".a.txt.k3x9q2.bak") + " - the file's whole old content\n" + path(".a.txt.p0a1b2.tmp") +
+               " - an unfinished new content\nNothing has been deleted or restored.",
+           ui::Icon::Warning},
+          {"File ''a.txt'' read successfully.", ui::Icon::Information}});
     EXPECT_EQ(text(), "a");
     EXPECT_EQ(readBytes(path(".a.txt.k3x9q2.bak")), hex("EF BB BF 61 0D 0A 62 0D 0A"));
     EXPECT_EQ(readBytes(path(".a.txt.p0a1b2.tmp")), hex("EF BB BF"));
