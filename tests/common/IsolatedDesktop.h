@@ -68,8 +68,8 @@ class IsolatedDesktop : public ::testing::Test
         QFile program(path);
         EXPECT_TRUE(program.open(QIODevice::WriteOnly));
         const QByteArray out = QFile::encodeName(dir_.filePath(record));
-        program.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out + ".part' && mv '" + out + ".part' '" + out +
-                      "'\n");
+        program.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out + ".part' && mv '" + out + ".part' '" +
+                      out + "'\n");
         program.close();
         program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
@@ -96,4 +96,3 @@ class IsolatedDesktop : public ::testing::Test
     QTemporaryDir dir_;
     std::vector<Saved> saved_;
 };
-

@@ -620,18 +620,13 @@ TEST_F(MainDialogTest, RandomEditsUndosAndRedosOverRowsMatchAPlainModel)
                 for (std::size_t i = a; i < b; ++i)
                     if (doc.bytes[i] >= 'a' && doc.bytes[i] <= 'z')
                         doc.bytes[i] = static_cast<char>(doc.bytes[i] - 32);
-            } else if (op == 7 && !undo.empty()) {
-                op_name = "undo";
-                key(edit(), Qt::Key_Z, {}, Qt::ControlModifier);
-                redo.push_back(doc);
-                doc = undo.back();
-                undo.pop_back();
-            } else if (op == 8 && !redo.empty()) {
-                op_name = "redo";
-                key(edit(), Qt::Key_Y, {}, Qt::ControlModifier);
-                undo.push_back(doc);
-                doc = redo.back();
-                redo.pop_back();
+            } else if ((op == 7 && !undo.empty()) || (op == 8 && !redo.empty())) {
+                op_name = op == 7 ? "undo" : "redo";
+                key(edit(), op == 7 ? Qt::Key_Z : Qt::Key_Y, {}, Qt::ControlModifier);
+                std::vector<Doc>& from = op == 7 ? undo : redo;
+                (op == 7 ? redo : undo).push_back(doc);
+                doc = from.back();
+                from.pop_back();
             } else {
                 continue;
             }
