@@ -67,8 +67,11 @@ std::optional<QString> DefaultApplication(const QString& mimeType)
 {
     QProcess p;
     p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!p.waitForStarted(5000)) return std::nullopt;
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit) return QString();
+    // The query is a shell script of many small programs: on a busy machine
+    // it can take seconds, and only a hung one should count as no answer.
+    constexpr int kQueryMs = 20000;
+    if (!p.waitForStarted(kQueryMs)) return std::nullopt;
+    if (!p.waitForFinished(kQueryMs) || p.exitStatus() != QProcess::NormalExit) return QString();
     // A failed query (exit status above 0) names no application either.
     const QString name = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().section(u';', 0, 0);
     if (p.exitCode() != 0 || name.isEmpty()) return QString();

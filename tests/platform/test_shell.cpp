@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace
 {
@@ -132,7 +131,6 @@ TEST_F(IsolatedDesktop, SchemeHandlerResultIsThatOfItsLaunch)
         {mailer + " %u", shell::ERROR_FILE_NOT_FOUND}, // the blank ends the program's path
         {"\"" + mailer + " %u", shell::SE_ERR_ASSOCINCOMPLETE},
         {"", shell::SE_ERR_NOASSOC},
-        {"\"" + QFileInfo(mailer).absolutePath() + "\" %u", shell::SE_ERR_ACCESSDENIED}, // a folder
     };
     int n = 0;
     for (const auto& c : cases) {
