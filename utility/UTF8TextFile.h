@@ -32,6 +32,10 @@ namespace win
 {
 class TextStream;
 }
+namespace utf8file
+{
+class LineBlock;
+}
 
 // The owner of one open stream; closes it when destroyed.
 class FileHandle
@@ -73,10 +77,9 @@ class UTF8TextFileReader
     // Every remaining line; false on a read error (the list is then empty).
     bool ReadAllLines(std::vector<CString>& lines);
 
-    // The shared block that the lines' text stands in.
-    class LineBlock;
-
   private:
+    using LineBlock = utf8file::LineBlock;
+
     void CheckBOM();
     // The next line's bytes without its LF (valid until the next read), or
     // nullptr at the end or on a read error. A zero byte in the line, or the

@@ -8,21 +8,22 @@
 #include "platform/win/SystemErrors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace utf8file
 {
+
 // Caps on what ReadAllLines sets aside ahead of reading.
 constexpr long long kMaxBlockUnits = 1LL << 31;
 constexpr long long kMaxReservedLines = 1LL << 27;
-} // namespace utf8file
 
 // The UTF-16 text of many lines in one shared block: each line's string
 // refers to its stretch of the block (followed by a zero unit, as every
 // string's text is), so a file costs one allocation instead of one per line,
 // and the block goes when its last line does. Pages of the block that no
 // line reaches are never touched and cost no memory.
-class UTF8TextFileReader::LineBlock
+class LineBlock
 {
   public:
     using Data = QTypedArrayData<char16_t>;
@@ -77,6 +78,9 @@ class UTF8TextFileReader::LineBlock
     {
       public:
         explicit Maker(LineBlock& block) : header_(block.header_) {}
+        // Lines of a string's own buffer, which the string must not share
+        // with another (its units are overwritten with the lines' zeros).
+        explicit Maker(QString& text) : header_(text.data_ptr().d_ptr()) {}
         ~Maker()
         {
             if (spareRefs_) header_->ref_.fetchAndSubOrdered(spareRefs_);
@@ -114,12 +118,22 @@ class UTF8TextFileReader::LineBlock
 
     void allocate(qsizetype units)
     {
-        auto [header, data] = Data::allocate(units);
+        // A large block begins on a huge-page bound and has room to end on
+        // one, so that none of its text lies in small pages, whose first
+        // touches cost the most; the room before the bound is never touched.
+        constexpr qsizetype kHugeUnits = qsizetype(1) << 20;
+        const qsizetype slack = units >= 2 * kHugeUnits ? 2 * kHugeUnits : 0;
+        auto [header, data] = Data::allocate(units + slack);
         if (!header) mfc::AtlThrow(win::E_OUTOFMEMORY);
         header_ = header;
         next_ = data;
-        end_ = data + units;
-        io::PreferHugePages(data, static_cast<std::size_t>(units) * sizeof(char16_t));
+        if (slack) {
+            constexpr std::uintptr_t kHugeBytes = kHugeUnits * sizeof(char16_t);
+            const auto at = reinterpret_cast<std::uintptr_t>(data);
+            next_ = data + ((kHugeBytes - at % kHugeBytes) % kHugeBytes) / sizeof(char16_t);
+        }
+        end_ = next_ + units;
+        io::PreferHugePages(data, static_cast<std::size_t>(units + slack) * sizeof(char16_t));
     }
 
     Data* header_ = nullptr;
@@ -127,3 +141,5 @@ class UTF8TextFileReader::LineBlock
     char16_t* next_ = nullptr;
     char16_t* end_ = nullptr;
 };
+
+} // namespace utf8file

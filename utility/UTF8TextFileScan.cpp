@@ -28,6 +28,23 @@ const char16_t* findLF(const char16_t* p, const char16_t* end)
     return p;
 }
 
+const char16_t* findLineEnd(const char16_t* p, const char16_t* end)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    while (end - p >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
+        if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+        p += 8;
+    }
+#endif
+    while (p < end && *p != u'\n' && *p != u'\r')
+        ++p;
+    return p;
+}
+
 std::size_t countLF(const char* p, std::size_t n)
 {
     std::size_t count = 0;

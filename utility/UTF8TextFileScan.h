@@ -1,6 +1,7 @@
 #pragma once
-// Scans over the text of a whole-file read, vectorised where the machine
-// allows, and the backing of fresh memory ahead of its first writes.
+// Scans over the text of a whole-file read or of a text cut into lines,
+// vectorised where the machine allows, and the backing of fresh memory ahead
+// of its first writes.
 #include <cstddef>
 
 namespace utf8file
@@ -8,6 +9,9 @@ namespace utf8file
 
 // Where the next LF unit stands in [p, end), or end.
 const char16_t* findLF(const char16_t* p, const char16_t* end);
+
+// Where the next CR or LF unit stands in [p, end), or end.
+const char16_t* findLineEnd(const char16_t* p, const char16_t* end);
 
 // The number of LF bytes among the n bytes at p.
 std::size_t countLF(const char* p, std::size_t n);

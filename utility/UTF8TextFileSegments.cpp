@@ -43,17 +43,22 @@ struct Segment {
 };
 
 // Whole lines of text (each but the last ended by LF) into `out` (bounded
-// by outEnd) and the list entries from `entry` on, together in the two
-// calls; when they are refused, one by one up to the first refused.
+// by outEnd) and the list entries from `entry` on, converted together; when
+// they are refused, one by one up to the first refused.
 Outcome convertLines(const char* text, std::size_t bytes, char16_t*& out, char16_t* outEnd, CString*& entry,
-                     std::size_t& done, mfc::HRESULT& code, UTF8TextFileReader::LineBlock::Maker& maker)
+                     std::size_t& done, mfc::HRESULT& code, LineBlock::Maker& maker)
 {
     constexpr auto kMaxInt = static_cast<std::size_t>(std::numeric_limits<int>::max());
     if (bytes < kMaxInt && !std::memchr(text, '\0', bytes)) {
         const int n = static_cast<int>(bytes);
-        const int count = win::MultiByteToWideCharUtf8(text, n, nullptr, 0);
-        if (count > 0 && outEnd - out <= count) return Outcome::Changed;
-        if (count > 0 && win::MultiByteToWideCharUtf8(text, n, out, count) != 0) {
+        // Converted in one call straight into the room, which must keep a
+        // unit to spare for the last line's zero; the room was counted from
+        // this text, so a text that does not fit has changed since.
+        const int room = static_cast<int>(std::min<std::ptrdiff_t>(outEnd - out - 1, kMaxInt));
+        if (room < 1) return Outcome::Changed;
+        const int count = win::MultiByteToWideCharUtf8(text, n, out, room);
+        if (count == 0 && win::GetLastError() == win::ERROR_INSUFFICIENT_BUFFER) return Outcome::Changed;
+        if (count > 0) {
             const char16_t* const end = out + count;
             for (char16_t* q = out; q < end; ++entry, ++done) {
                 char16_t* lf = const_cast<char16_t*>(findLF(q, end));
@@ -125,21 +130,27 @@ int UTF8TextFileReader::ReadSegments(long long size, int threads, std::vector<CS
     }
     Workers workers(threads);
     const int count = static_cast<int>(segments.size());
+    // Each thread's buffer serves all its segments, in both passes.
+    std::vector<std::vector<char>> buffers(static_cast<std::size_t>(workers.count()));
+    const auto bufferOf = [&](int worker) -> std::vector<char>& {
+        std::vector<char>& b = buffers[static_cast<std::size_t>(worker)];
+        if (b.size() < static_cast<std::size_t>(kSegmentBufferBytes)) b.resize(kSegmentBufferBytes);
+        return b;
+    };
     // What each segment's text can take at most: a unit for each byte that
     // begins a character, two for a 4-byte form; and its lines.
-    workers.run(count, [&](int i) {
+    workers.run(count, [&](int i, int worker) {
         Segment& s = segments[i];
-        std::vector<unsigned char> buffer(kSegmentBufferBytes);
+        unsigned char* const buffer = reinterpret_cast<unsigned char*>(bufferOf(worker).data());
         long long lfs = 0;
         for (long long at = s.from; at < s.to;) {
-            const long long got =
-                f->readAt(buffer.data(),
-                          static_cast<std::size_t>(std::min<long long>(s.to - at, kSegmentBufferBytes)), at);
+            const long long got = f->readAt(
+                buffer, static_cast<std::size_t>(std::min<long long>(s.to - at, kSegmentBufferBytes)), at);
             if (got <= 0) {
                 s.outcome = Outcome::Changed;
                 return;
             }
-            countBounds(buffer.data(), static_cast<std::size_t>(got), s.units, lfs);
+            countBounds(buffer, static_cast<std::size_t>(got), s.units, lfs);
             at += got;
             s.endsInLF = buffer[got - 1] == '\n';
         }
@@ -160,7 +171,7 @@ int UTF8TextFileReader::ReadSegments(long long size, int threads, std::vector<CS
     lines.reserve(entries);
     io::PreferHugePages(lines.data(), entries * sizeof(CString));
     char16_t* const room = block.claim(static_cast<qsizetype>(units));
-    workers.run(parts, [&](int i) {
+    workers.run(parts, [&](int i, int) {
         const auto part = [&](std::size_t total) {
             return std::pair{total * i / parts, total * (i + 1) / parts};
         };
@@ -180,10 +191,10 @@ int UTF8TextFileReader::ReadSegments(long long size, int threads, std::vector<CS
     }
     // Each segment read and converted on its own thread, in pieces of whole
     // lines, in text mode as the stream reads.
-    workers.run(count, [&](int i) {
+    workers.run(count, [&](int i, int worker) {
         Segment& s = segments[i];
         LineBlock::Maker maker(block);
-        std::vector<char> buffer(kSegmentBufferBytes);
+        std::vector<char>& buffer = bufferOf(worker);
         std::size_t held = 0;
         bool pendingCR = false;
         bool ended = false;

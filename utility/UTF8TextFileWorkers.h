@@ -13,9 +13,11 @@
 namespace utf8file
 {
 
-// Runs a job on several threads at once: run(n, job) calls job(i) for each i
-// below n, spread over the threads and the caller, and returns when all have
-// run. With one thread everything runs on the caller's.
+// Runs a job on several threads at once: run(n, job) calls job(i, w) for each
+// i below n, spread over the threads and the caller, and returns when all
+// have run; w names the thread that runs it (0 the caller's, up to count()),
+// so that jobs can reuse what that thread set aside before. With one thread
+// everything runs on the caller's.
 class Workers
 {
   public:
@@ -23,7 +25,7 @@ class Workers
     {
         try {
             for (int i = 1; i < threads; ++i)
-                threads_.emplace_back([this] { serve(); });
+                threads_.emplace_back([this, i] { serve(i); });
         } catch (const std::system_error&) {
             // Fewer threads only make it slower.
         }
@@ -41,14 +43,17 @@ class Workers
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
+    // The threads there are, the caller's included.
+    int count() const { return static_cast<int>(threads_.size()) + 1; }
+
     template <typename Job> void run(int tasks, const Job& job)
     {
         if (threads_.empty() || tasks <= 1) {
             for (int i = 0; i < tasks; ++i)
-                job(i);
+                job(i, 0);
             return;
         }
-        const std::function<void(int)> call(std::cref(job));
+        const std::function<void(int, int)> call(std::cref(job));
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &call;
@@ -58,7 +63,7 @@ class Workers
             ++round_;
         }
         wake_.notify_all();
-        work();
+        work(0);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return busy_ == 0; });
         job_ = nullptr;
@@ -66,7 +71,7 @@ class Workers
     }
 
   private:
-    void serve()
+    void serve(int worker)
     {
         unsigned long long seen = 0;
         while (true) {
@@ -76,16 +81,16 @@ class Workers
                 if (stop_) return;
                 seen = round_;
             }
-            work();
+            work(worker);
             std::lock_guard<std::mutex> lock(mutex_);
             if (--busy_ == 0) done_.notify_one();
         }
     }
-    void work()
+    void work(int worker)
     {
         for (int i; (i = next_.fetch_add(1)) < tasks_;) {
             try {
-                (*job_)(i);
+                (*job_)(i, worker);
             } catch (...) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (!error_) error_ = std::current_exception();
@@ -97,7 +102,7 @@ class Workers
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(int)>* job_ = nullptr;
+    const std::function<void(int, int)>* job_ = nullptr;
     int tasks_ = 0;
     std::atomic<int> next_{0};
     std::size_t busy_ = 0;
