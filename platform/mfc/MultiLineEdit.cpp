@@ -1,5 +1,6 @@
 #include "platform/mfc/MultiLineEdit.h"
 
+#include "platform/io/LargeBuffer.h"
 #include "platform/ui/DisplayRows.h"
 
 #include <QAccessible>
@@ -27,7 +28,15 @@ QString decodeAll(QByteArrayView utf8)
 {
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(utf8);
+    // A large text is decoded into room with huge pages: filling that many
+    // fresh small pages would cost more than the decoding.
+    constexpr qsizetype kLarge = qsizetype(4) << 20;
+    if (utf8.size() < kLarge) return decoder.decode(utf8);
+    QString text(decoder.requiredSpace(utf8.size()), Qt::Uninitialized);
+    io::PreferHugePages(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    const QChar* const end = decoder.appendToBuffer(text.data(), utf8);
+    text.truncate(end - text.constData());
+    return text;
 }
 
 // The control's own accessibility counts every character before the caret
@@ -156,7 +165,11 @@ QByteArray MultiLineEdit::bytes(long start, long end) const
 QString MultiLineEdit::text() const
 {
     const long length = send(SCI_GETLENGTH);
-    return decodeAll(bytes(0, length));
+    if (hasBreaks_ || length == 0) return decodeAll(bytes(0, length));
+    // Without display breaks the control's bytes are the text, decoded where
+    // they stand.
+    const auto* p = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, 0, length));
+    return decodeAll(QByteArrayView(p, length));
 }
 
 const std::vector<MultiLineEdit::Line>& MultiLineEdit::segmentedLines() const

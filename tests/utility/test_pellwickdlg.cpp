@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -300,6 +301,32 @@ TEST_F(MainDialogTest, MarksInsideTheTextLeaveTheBoxWithIt)
     });
     ScriptedDialogs::Scope scope(d);
     click(IDC_BUTTON_EXPLORE_UTF8);
+}
+
+// A text of megabytes leaves the box by another road than a short one; it
+// too comes back whole, every mark and line end kept, with and without the
+// display breaks of a long line.
+TEST_F(MainDialogTest, LargeTextsLeaveTheBoxWhole)
+{
+    const QString mark(QChar(0xFEFF));
+    QString lines;
+    for (int i = 0; lines.size() < (3 << 20); ++i)
+        lines += QString("%1 zażółć gęślą jaźń \U0001F600\r\n").arg(i);
+    for (const QString& longLine : {QString(), QString(5000, u'\u0142')}) {
+        SCOPED_TRACE(longLine.isEmpty() ? "no breaks" : "a long line in segments");
+        const QString all = mark + "a\r\n" + mark + lines + longLine + "\rend";
+        dlg.m_fileContentEdit.SetWindowText(CString(QString(all)));
+        EXPECT_EQ(edit()->displayBreakCount() > 0, !longLine.isEmpty());
+        EXPECT_EQ(dlg.m_fileContentEdit.GetWindowText().toQString(), all);
+        std::vector<CString> got;
+        GetEditControlLines(dlg.m_fileContentEdit, got);
+        const QStringList expected = all.split(QRegularExpression("\r\n|\r|\n"));
+        ASSERT_EQ(got.size(), static_cast<std::size_t>(expected.size()));
+        EXPECT_EQ(got[0].toQString(), mark + "a");
+        EXPECT_EQ(got[1].toQString(), mark + expected[1].mid(1));
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i].toQString(), expected[static_cast<qsizetype>(i)]) << "line " << i;
+    }
 }
 
 TEST_F(MainDialogTest, EmptyFilesAndAnEmptyBox)
