@@ -5,6 +5,7 @@
 #include "platform/io/LargeBuffer.h"
 
 #include "platform/win/AnsiWrite.h"
+#include "platform/win/CodePage.h"
 
 #include <algorithm>
 #include <array>
@@ -47,25 +48,57 @@ char* encodeLine(std::string_view line, TCharsetKind kind, char* o, std::size_t*
     return o;
 }
 
-// Each row as a table of what every CP-1250 byte becomes, made by the row's
-// own conversion of that byte alone (every row converts byte by byte).
+// Each 8-bit row as a table of what every CP-1250 byte becomes, made by the
+// row's own conversion of that byte alone (every row converts byte by byte).
+// A byte the row changes (the CP-1250 road's repair, the ISO-8859-2 fits) is
+// a character lost.
 const win::ByteForms& rowForms(TCharsetKind kind)
 {
     static const std::array<win::ByteForms, 4> rows = [] {
         std::array<win::ByteForms, 4> t{};
-        for (int k = ckUtf8; k <= ckUnknown; ++k)
+        for (int k = ckIso88592; k <= ckUnknown; ++k)
             for (int b = 0; b < 256; ++b) {
                 const char in = static_cast<char>(b);
                 char out[8] = {};
                 std::size_t lost = 0;
                 const char* end =
                     convertLine(std::string_view(&in, 1), static_cast<TCharsetKind>(k), out, &lost);
-                t[k][b] =
-                    win::ByteForm{{out[0], out[1], out[2]}, static_cast<std::uint8_t>(end - out), lost != 0};
+                const bool same = end - out == 1 && out[0] == in;
+                t[k][b] = win::ByteForm{
+                    {out[0], out[1], out[2]}, static_cast<std::uint8_t>(end - out), lost != 0 || !same};
             }
         return t;
     }();
     return rows[kind];
+}
+
+// The UTF-8 file: the text as it stands, every LF as CR LF.
+void writeUtf8(std::string_view text, bool hasLines, const ByteSink& sink, std::size_t chunk)
+{
+    chunk = std::max<std::size_t>(chunk, 320);
+    std::string buffer;
+    buffer.reserve(chunk);
+    auto put = [&](std::string_view part) {
+        while (!part.empty()) {
+            const std::size_t n = std::min(part.size(), chunk - buffer.size());
+            buffer.append(part.substr(0, n));
+            part.remove_prefix(n);
+            if (buffer.size() == chunk) {
+                sink(buffer);
+                buffer.clear();
+            }
+        }
+    };
+    for (std::size_t from = 0; from < text.size();) {
+        const void* lf = std::memchr(text.data() + from, '\n', text.size() - from);
+        const std::size_t at = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data())
+                                  : text.size();
+        put(text.substr(from, at - from));
+        if (lf) put("\r\n");
+        from = at + 1;
+    }
+    if (hasLines) put("\r\n");
+    if (!buffer.empty()) sink(buffer);
 }
 
 std::size_t lineBound(std::string_view line, TCharsetKind kind)
@@ -141,13 +174,24 @@ void write(const std::vector<Line>& lines, TCharsetKind kind, const ByteSink& si
 void WriteDocumentText(std::string_view text, bool hasLines, TCharsetKind kind, const ByteSink& sink,
                        EncodeStats* stats, std::size_t chunk)
 {
+    if (kind == ckUtf8) return writeUtf8(text, hasLines, sink, chunk);
     const win::AnsiWriteStats written =
-        win::WriteAnsiText(text, rowForms(kind), "\r\n", hasLines, sink, chunk);
+        win::WriteAnsiText(text, rowForms(kind), "\r\n", hasLines, sink, chunk, kind == ckIso88592);
     if (!stats) return;
     stats->replaced += written.lost;
     if (written.lost && stats->firstReplacedLine < 0)
-        stats->firstReplacedLine = static_cast<int>(
-            std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(written.firstLost), '\n'));
+        stats->firstReplacedLine = charset::CountLineFeeds(text.substr(0, written.firstLost));
+}
+
+EncodeStats LostInText(std::string_view text, TCharsetKind kind)
+{
+    EncodeStats stats;
+    if (kind == ckUtf8) return stats;
+    const win::AnsiWriteStats counted =
+        win::WriteAnsiText(text, rowForms(kind), "\n", false, nullptr, kWriteChunk, kind == ckIso88592);
+    stats.replaced = counted.lost;
+    if (counted.lost) stats.firstReplacedLine = charset::CountLineFeeds(text.substr(0, counted.firstLost));
+    return stats;
 }
 
 DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding)
@@ -188,25 +232,25 @@ DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding)
 namespace
 {
 
-// The byte maps of the two 8-bit roads as tables; any other index keeps the bytes.
-struct ByteRoads {
-    unsigned char iso[256], cp1250[256], same[256];
-    ByteRoads()
-    {
-        for (int b = 0; b < 256; ++b)
-            same[b] = static_cast<unsigned char>(b);
-        charset::IsoToCp1250(reinterpret_cast<const char*>(same), 256, reinterpret_cast<char*>(iso));
-        charset::IsoToCp1250Replace(reinterpret_cast<const char*>(same), 256,
-                                    reinterpret_cast<char*>(cp1250));
-    }
-};
-
-const unsigned char* byteRoad(int workingEncoding)
+// The characters of the 8-bit reading roads as UTF-8 forms: ISO-8859-2 by its
+// own table (the C1 controls as themselves), CP-1250 after the repair of the
+// six letters, any other index as plain CP-1250.
+const ByteUtf8Forms& readForms(int workingEncoding)
 {
-    static const ByteRoads roads;
-    return workingEncoding == ckIso88592 ? roads.iso
-           : workingEncoding == ckCp1250 ? roads.cp1250
-                                         : roads.same;
+    static const std::array<ByteUtf8Forms, 3> forms = [] {
+        std::array<char16_t, 256> iso{}, cp1250{}, plain{};
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            iso[b] = charset::IsoToUnicode(byte);
+            char repaired;
+            charset::IsoToCp1250Replace(reinterpret_cast<const char*>(&byte), 1, &repaired);
+            cp1250[b] = win::cp1250ToUnicode(static_cast<unsigned char>(repaired));
+            plain[b] = win::cp1250ToUnicode(byte);
+        }
+        return std::array<ByteUtf8Forms, 3>{MakeByteUtf8Forms(iso), MakeByteUtf8Forms(cp1250),
+                                             MakeByteUtf8Forms(plain)};
+    }();
+    return workingEncoding == ckIso88592 ? forms[0] : workingEncoding == ckCp1250 ? forms[1] : forms[2];
 }
 
 } // namespace
@@ -234,10 +278,10 @@ DecodedDocument DecodeDocument(std::string bytes, int workingEncoding)
         first = read.firstReplaced;
         d.text = std::move(bytes);
     } else {
-        const unsigned char* map = byteRoad(workingEncoding);
-        io::ResizeLarge(d.text, Cp1250DocTextSize(bytes.data(), body, map));
+        const ByteUtf8Forms& forms = readForms(workingEncoding);
+        io::ResizeLarge(d.text, SingleByteDocTextSize(bytes.data(), body, forms));
         bool cr = false;
-        Cp1250ToDocText(bytes.data(), body, map, d.text.data(), &cr);
+        SingleByteToDocText(bytes.data(), body, forms, d.text.data(), &cr);
         d.hasCR = d.hasCR || cr;
     }
     if (first != std::string::npos)

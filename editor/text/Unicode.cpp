@@ -97,12 +97,6 @@ struct RoadTables {
                 utf8Byte[k][b - 0x80] = static_cast<std::uint8_t>(utf8[b] >> (8 * k));
             utf8Keep[b - 0x80] = static_cast<std::uint8_t>((1u << (utf8[b] >> 24)) - 1);
         }
-        // Utf8ToDocText works in place: no character may come out longer than
-        // it went in.
-        for (std::uint32_t u = 0x80; u < 0x10000; ++u) {
-            const win::AnsiFit f = win::unicodeToCp1250(static_cast<char16_t>(u));
-            if (f.kind != win::AnsiFit::Dropped && (utf8[f.byte] >> 24) > (u < 0x800 ? 2u : 3u)) std::abort();
-        }
     }
 };
 
@@ -281,59 +275,45 @@ bool haveAvx512Roads()
 }
 #endif
 
-// The end of the run from p (an item boundary) of what the reading road into
-// the control's text passes unchanged: ASCII other than CR, and whole
-// sequences of characters CP-1250 has. It may end early, at any boundary.
-inline const unsigned char* verbatimRunScalar(const unsigned char* p, const unsigned char* end,
-                                              const RoadTables& t)
+// Whether the byte at p (p < end) starts an ill-formed part; gives the
+// length of the sequence or part there either way.
+inline bool illFormedAt(const unsigned char* p, const unsigned char* end, std::size_t& length)
 {
-    for (;;) {
-        if (end - p >= 8) {
-            const std::uint64_t w = load8(p);
-            // The lowest zero byte of w ^ 0D.. marks the first CR exactly.
-            const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
-            const std::uint64_t stop = (w & kHighBits) | ((x - 0x0101010101010101ull) & ~x & kHighBits);
-            if (!stop) {
-                p += 8;
-                continue;
-            }
-            p += asciiPrefix(stop);
-        } else if (p == end) {
-            return p;
-        } else if (*p < 0x80) {
-            if (*p == '\r') return p;
-            ++p;
-            continue;
-        }
-        if (*p == '\r') return p;
-        if (twoByteExact(p, end, t.twoByte)) {
-            p += 2;
-            continue;
-        }
-        return p;
-    }
+    const unsigned char* q = p;
+    const std::uint32_t v = decodeSequence(q, end);
+    length = static_cast<std::size_t>(q - p);
+    // U+FFFD itself is well-formed: EF BF BD.
+    return v == 0xFFFD && !(length == 3 && p[0] == 0xEF && p[1] == 0xBF && p[2] == 0xBD);
+}
+
+// Whether the word holds a byte with its high bit set or a CR; its lowest
+// such byte is found exactly.
+inline std::uint64_t stopBits(std::uint64_t w)
+{
+    const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
+    return (w & kHighBits) | ((x - 0x0101010101010101ull) & ~x & kHighBits);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#define QUORVEL_AVX512_SCAN __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi")))
+#define QUORVEL_AVX512_SCAN __attribute__((target("avx512f,avx512bw,bmi")))
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-// The same, 64 bytes at a time (byte permutes, no compress): a block passes
-// when it holds no CR and nothing but ASCII and whole two-byte sequences of
-// characters CP-1250 has with leads C2..C5; else the run ends at the first
-// byte that spoils it (a lead whose follower is in the next block included).
-QUORVEL_AVX512_SCAN const unsigned char* verbatimRunAvx512(const unsigned char* p, const unsigned char* end,
-                                                           const RoadTables& t)
+// The end of the run from p (a character boundary) of well-formed UTF-8
+// without a CR, 64 bytes at a time: a block passes when it holds nothing but
+// ASCII other than CR and whole two-byte sequences (leads C2..DF); the run
+// ends before the first block that does not (which the scalar way then takes).
+QUORVEL_AVX512_SCAN const unsigned char* plainRunAvx512(const unsigned char* p, const unsigned char* end)
 {
     const __m512i cr = _mm512_set1_epi8('\r');
     while (end - p > 64) {
         const __m512i x = _mm512_loadu_si512(p);
         const __mmask64 high = _mm512_movepi8_mask(x);
         const __mmask64 crs = _mm512_cmpeq_epi8_mask(x, cr);
-        if (!(high | crs)) {
+        if (crs) break;
+        if (!high) {
             p += 64;
             continue;
         }
@@ -341,49 +321,28 @@ QUORVEL_AVX512_SCAN const unsigned char* verbatimRunAvx512(const unsigned char* 
                                                        _mm512_set1_epi8(char(0xC0)));
         const __mmask64 follows = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xC0))),
                                                          _mm512_set1_epi8(char(0x80)));
-        const __m512i low = _mm512_and_si512(_mm512_loadu_si512(p + 1), _mm512_set1_epi8(0x3F));
-        __m512i r = _mm512_setzero_si512();
-        for (int lead = 0; lead < 4; ++lead) {
-            const __mmask64 at = _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(char(0xC2 + lead)));
-            r = _mm512_mask_permutexvar_epi8(r, at, low, _mm512_load_si512(t.lead2[lead]));
-        }
-        const __mmask64 lacking = _mm512_mask_cmpeq_epi8_mask(leads, r, _mm512_setzero_si512());
-        const __mmask64 bad = crs | (high & ~(leads | follows)) | (follows & ~(leads << 1)) |
-                              (leads & ~(follows >> 1)) | lacking;
-        if (bad) return p + __builtin_ctzll(bad);
+        // C0 and C1 lead only overlong forms.
+        const __mmask64 overlong = _mm512_mask_cmplt_epu8_mask(leads, x, _mm512_set1_epi8(char(0xC2)));
+        if ((leads >> 63) || overlong || follows != (leads << 1) || high != (leads | follows)) break;
         p += 64;
     }
-    return verbatimRunScalar(p, end, t);
+    return p;
 }
 #pragma GCC diagnostic pop
 
 bool haveAvx512Scan()
 {
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vbmi");
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     return have;
 }
 #endif
-
-inline const unsigned char* verbatimRun(const unsigned char* p, const unsigned char* end, const RoadTables& t,
-                                        bool vector)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (vector) return verbatimRunAvx512(p, end, t);
-#endif
-    (void)vector;
-    return verbatimRunScalar(p, end, t);
-}
 
 } // namespace
 
 DocTextRead Utf8ToDocText(char* text, std::size_t n)
 {
-    const RoadTables& t = roadTables();
 #if defined(__x86_64__) && defined(__GNUC__)
     const bool vector = haveAvx512Scan();
-#else
-    const bool vector = false;
 #endif
     DocTextRead r;
     r.firstReplaced = std::string_view::npos;
@@ -391,77 +350,102 @@ DocTextRead Utf8ToDocText(char* text, std::size_t n)
     const unsigned char* p = base;
     const unsigned char* const end = base + n;
     unsigned char* o = base; // never ahead of p
-    // A byte-order mark that opens the file is a mark, not text: it goes
-    // without a word. Anywhere else it counts as lost.
+    // A byte-order mark that opens the file is a mark, not text.
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) p += 3;
+    // Bytes from p that stay as they stand are moved down to o only once the
+    // run of them ends (and only when o has fallen behind p).
+    const unsigned char* run = p;
+    auto flush = [&] {
+        if (o != run) std::memmove(o, run, static_cast<std::size_t>(p - run));
+        o += p - run;
+    };
     while (p < end) {
-        const unsigned char* const run = verbatimRun(p, end, t, vector);
-        if (run != p) {
-            if (o != p) std::memmove(o, p, static_cast<std::size_t>(run - p));
-            o += run - p;
-            p = run;
-            if (p == end) break;
-        }
-        if (*p < 0x80) {
-            if (*p == '\r') {
-                r.hasCR = true;
-                *o++ = '\n';
-                p += end - p > 1 && p[1] == '\n' ? 2 : 1;
-            } else {
-                *o++ = *p++;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (vector && end - p > 64) {
+            const unsigned char* q = plainRunAvx512(p, end);
+            if (q != p) {
+                p = q;
+                continue;
             }
+        }
+#endif
+        if (end - p >= 8) {
+            const std::uint64_t stop = stopBits(load8(p));
+            if (!stop) {
+                p += 8;
+                continue;
+            }
+            p += asciiPrefix(stop);
+        }
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (b != '\r') {
+                ++p;
+                continue;
+            }
+            flush();
+            r.hasCR = true;
+            *o++ = '\n';
+            p += end - p > 1 && p[1] == '\n' ? 2 : 1;
+            run = p;
             continue;
         }
-        const unsigned char* const start = p;
-        const std::uint32_t v = decodeSequence(p, end);
-        // As Utf8ToAnsi takes the value's units: a character above U+FFFF is
-        // its high surrogate's fit, and the low one goes with it.
-        const win::AnsiFit f =
-            v <= 0xFFFF ? (t.exact[v] ? win::AnsiFit{t.exact[v], win::AnsiFit::Exact}
-                                      : win::unicodeToCp1250(static_cast<char16_t>(v)))
-                        : win::unicodeToCp1250(static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10)));
-        if (f.kind == win::AnsiFit::Exact) {
-            std::memmove(o, start, static_cast<std::size_t>(p - start));
-            o += p - start;
+        if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            p += 2;
             continue;
         }
-        if (r.replaced++ == 0) r.firstReplaced = static_cast<std::size_t>(o - base);
-        if (f.kind == win::AnsiFit::Dropped) continue;
-        const std::uint32_t e = t.utf8[f.byte];
-        for (unsigned k = 0; k < (e >> 24); ++k)
-            *o++ = static_cast<unsigned char>(e >> (8 * k));
+        std::size_t length;
+        if (!illFormedAt(p, end, length)) {
+            p += length;
+            continue;
+        }
+        flush();
+        if (r.replaced == 0) r.firstReplaced = static_cast<std::size_t>(o - base);
+        r.replaced += length;
+        std::memset(o, '?', length);
+        o += length;
+        p += length;
+        run = p;
     }
+    flush();
     r.length = static_cast<std::size_t>(o - base);
     return r;
 }
 
-std::size_t Cp1250DocTextSize(const char* in, std::size_t n, const unsigned char* map)
+ByteUtf8Forms MakeByteUtf8Forms(const std::array<char16_t, 256>& characters)
 {
-    const RoadTables& t = roadTables();
+    ByteUtf8Forms forms{};
+    for (int b = 0; b < 256; ++b) {
+        const std::string u = WideTextToUtf8(std::u16string_view(&characters[b], 1));
+        std::uint32_t e = static_cast<std::uint32_t>(u.size()) << 24;
+        for (std::size_t k = 0; k < u.size(); ++k)
+            e |= std::uint32_t{static_cast<unsigned char>(u[k])} << (8 * k);
+        forms[b] = e;
+    }
+    return forms;
+}
+
+std::size_t SingleByteDocTextSize(const char* in, std::size_t n, const ByteUtf8Forms& forms)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(in);
     const unsigned char* const end = p + n;
     std::size_t size = n;
     while (p < end) {
-        if (end - p >= 8) {
-            const std::uint64_t w = load8(p);
-            const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
-            if (!((w & kHighBits) | ((x - 0x0101010101010101ull) & ~x & kHighBits))) {
-                p += 8;
-                continue;
-            }
+        if (end - p >= 8 && !stopBits(load8(p))) {
+            p += 8;
+            continue;
         }
         const unsigned char b = *p++;
         if (b >= 0x80)
-            size += (t.utf8[map[b]] >> 24) - 1;
+            size += (forms[b] >> 24) - 1;
         else if (b == '\r' && p < end && *p == '\n')
             --size;
     }
     return size;
 }
 
-char* Cp1250ToDocText(const char* in, std::size_t n, const unsigned char* map, char* out, bool* hasCR)
+char* SingleByteToDocText(const char* in, std::size_t n, const ByteUtf8Forms& forms, char* out, bool* hasCR)
 {
-    const RoadTables& t = roadTables();
     const auto* p = reinterpret_cast<const unsigned char*>(in);
     const unsigned char* const end = p + n;
     char* o = out;
@@ -469,8 +453,7 @@ char* Cp1250ToDocText(const char* in, std::size_t n, const unsigned char* map, c
     while (p < end) {
         if (end - p >= 8) {
             const std::uint64_t w = load8(p);
-            const std::uint64_t x = w ^ 0x0D0D0D0D0D0D0D0Dull;
-            if (!((w & kHighBits) | ((x - 0x0101010101010101ull) & ~x & kHighBits))) {
+            if (!stopBits(w)) {
                 // Eight plain bytes give eight bytes: the room is there.
                 std::memcpy(o, &w, 8);
                 o += 8;
@@ -489,7 +472,7 @@ char* Cp1250ToDocText(const char* in, std::size_t n, const unsigned char* map, c
             }
             continue;
         }
-        const std::uint32_t e = t.utf8[map[b]];
+        const std::uint32_t e = forms[b];
         for (unsigned k = 0; k < (e >> 24); ++k)
             *o++ = static_cast<char>(e >> (8 * k));
     }
