@@ -41,7 +41,7 @@ std::optional<charset::CharsetLine> DocumentTab::findDeclaration() const
     const auto offset = FirstCharsetOffset(memo_);
     if (!offset) return std::nullopt;
     const int index = memo_->LineOfBufferPos(static_cast<long>(*offset));
-    return charset::CharsetLine{index, charset::AsciiLower(memo_->Lines().GetUtf8(index))};
+    return charset::CharsetLine{index, charset::AsciiLower(memo_->Lines().Get(index))};
 }
 
 bool DocumentTab::hasMetaDeclaration() const

@@ -78,7 +78,7 @@ bool convert(DocumentTab& doc, TCharsetKind kind, bool rewriteDeclaration)
             lines.PutUtf8(*index, line);
         else
             lines.InsertUtf8(*index, line);
-        doc.setDeclaration(*index, line);
+        doc.setDeclaration(*index, lines.Get(*index));
     }
     doc.writeTo(doc.path(), kind);
     // The file is in the new encoding now, whatever its declaration says.

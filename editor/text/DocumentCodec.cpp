@@ -48,28 +48,24 @@ char* encodeLine(std::string_view line, TCharsetKind kind, char* o, std::size_t*
     return o;
 }
 
-// Each 8-bit row as a table of what every CP-1250 byte becomes, made by the
-// row's own conversion of that byte alone (every row converts byte by byte).
-// A byte the row changes (the CP-1250 road's repair, the ISO-8859-2 fits) is
-// a character lost.
+// What every CP-1250 byte becomes in an 8-bit file: in ISO-8859-2 its byte
+// there, or its nearest plain form or "?" (lost) for a character ISO-8859-2
+// lacks; in CP-1250 itself. The six-letter repair is for bytes read, not for
+// characters the document holds: a "±" typed is written as "±".
 const win::ByteForms& rowForms(TCharsetKind kind)
 {
-    static const std::array<win::ByteForms, 4> rows = [] {
-        std::array<win::ByteForms, 4> t{};
-        for (int k = ckIso88592; k <= ckUnknown; ++k)
-            for (int b = 0; b < 256; ++b) {
-                const char in = static_cast<char>(b);
-                char out[8] = {};
-                std::size_t lost = 0;
-                const char* end =
-                    convertLine(std::string_view(&in, 1), static_cast<TCharsetKind>(k), out, &lost);
-                const bool same = end - out == 1 && out[0] == in;
-                t[k][b] = win::ByteForm{
-                    {out[0], out[1], out[2]}, static_cast<std::uint8_t>(end - out), lost != 0 || !same};
-            }
+    static const win::ByteForms iso = [] {
+        win::ByteForms t{};
+        for (int b = 0; b < 256; ++b) {
+            const char in = static_cast<char>(b);
+            char out[8] = {};
+            std::size_t lost = 0;
+            const char* end = charset::Cp1250ToIso(&in, 1, out, &lost);
+            t[b] = win::ByteForm{{out[0], out[1], out[2]}, static_cast<std::uint8_t>(end - out), lost != 0};
+        }
         return t;
     }();
-    return rows[kind];
+    return kind == ckIso88592 ? iso : win::identityForms();
 }
 
 // The UTF-8 file: the text as it stands, every LF as CR LF.

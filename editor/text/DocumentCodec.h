@@ -65,8 +65,7 @@ std::optional<int> ReopenIndexFromName(const QString& name);
 std::optional<TCharsetKind> KindFromWorkingEncoding(int index);
 
 // What a write could not keep: characters the encoding lacks, written as
-// their nearest plain form or "?" (or changed by the CP-1250 road's repair),
-// and the 0-based index of the first line holding one (-1: none).
+// their nearest plain form or "?", and the 0-based index of the first line holding one (-1: none).
 struct EncodeStats {
     std::size_t replaced = 0;
     int firstReplacedLine = -1;
@@ -91,9 +90,9 @@ void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind
 // The file's bytes written straight from the document's text as the editor
 // control holds it (UTF-8, lines ending in LF, no break after the last line):
 // UTF-8 as it stands; ISO-8859-2 every character it has as its byte (the C1
-// controls too), CP-1250 its characters through the six-letter repair,
-// Nieznany its characters unchanged, and each character the 8-bit encoding
-// lacks as its nearest plain form or "?"; every LF as CR LF, and CR LF after
+// controls too), CP-1250 and Nieznany every character CP-1250 has as its
+// byte, and each character the 8-bit encoding lacks as its nearest plain form
+// or "?"; every LF as CR LF, and CR LF after
 // the last line when the document has lines (an empty text with lines is one
 // empty line). Chunks of at most `chunk` bytes (at least 320) go to `sink`;
 // nothing of the document is copied whole, and no line is made a string.
