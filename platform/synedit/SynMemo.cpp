@@ -43,6 +43,20 @@ using SB = QsciScintillaBase;
 QColor btnFace() { return QApplication::palette().color(QPalette::Button); }
 QColor btnHighlight() { return QApplication::palette().color(QPalette::Light); }
 
+// QScintilla types a key's text only when its first unit is printable: a
+// character beyond U+FFFF (a surrogate pair) or a format character (a
+// zero-width space, U+FEFF) would be lost. Such a text, with no control
+// character and no Ctrl or Meta held, is typed here instead.
+bool typedButRefused(const QKeyEvent& e)
+{
+    const QString text = e.text();
+    if (text.isEmpty() || text.front().isPrint()) return false;
+    if (e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
 // CP-1250 text as the document holds it: UTF-8 with LF breaks.
 std::string toDocText(std::string_view ansi)
 {
@@ -1167,7 +1181,14 @@ void TSynMemo::keyPressEvent(QKeyEvent* e)
         d->afterAction();
         return;
     }
-    QsciScintilla::keyPressEvent(e);
+    if (typedButRefused(*e)) {
+        // Typed as QScintilla types a printable character.
+        const QByteArray utf8 = e->text().toUtf8();
+        SendScintilla(SCI_REPLACESEL, utf8.constData());
+        e->accept();
+    } else {
+        QsciScintilla::keyPressEvent(e);
+    }
     d->afterAction();
 }
 
