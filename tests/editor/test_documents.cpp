@@ -523,7 +523,7 @@ TEST_F(DocumentsTest, IsoFilesComeBackByteIdentical)
         for (int l = 0; l < 8; ++l) {
             for (int i = 0; i < 40; ++i) {
                 const int b = byte(rng);
-                if (b != 0x7F && (b < 0x80 || b >= 0xA0)) file += static_cast<char>(b);
+                if (b != 0x7F) file += static_cast<char>(b);
             }
             file += "\r\n";
         }
