@@ -24,21 +24,11 @@ std::optional<int> ReopenIndexFromName(const QString& name)
     return int(*kind);
 }
 
-EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind)
-{
-    // The old file stays whole unless the new content is written and synced;
-    // a read-only file is refused.
-    EncodeStats stats;
-    io::SafeFile file(path);
-    WriteDocument(
-        lines, kind, [&](std::string_view chunk) { file.write(chunk); }, &stats);
-    if (!file.commit()) throw vcl::EFCreateError(path);
-    return stats;
-}
-
 EncodeStats WriteDocumentTextFile(const QString& path, std::string_view text, bool hasLines,
                                   TCharsetKind kind)
 {
+    // The old file stays whole unless the new content is written and synced;
+    // a read-only file is refused.
     EncodeStats stats;
     io::SafeFile file(path);
     WriteDocumentText(

@@ -15,19 +15,6 @@ class QString;
 namespace codec
 {
 
-struct DecodedText {
-    std::vector<std::string> lines;
-    // Characters the UTF-8 road could not keep (a best fit or "?"), and the
-    // 0-based index of the first line holding one (-1: none).
-    std::size_t replaced = 0;
-    int firstReplacedLine = -1;
-};
-
-// Every line by the working encoding: 0 the UTF-8 reading road, 1 IsoToCp1250,
-// 2 IsoToCp1250Replace; any other index leaves the lines as they are. Line i of
-// the result comes from line i of the input.
-DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding);
-
 // A file's bytes decoded by the working encoding (lines split at CR LF, CR
 // and LF) straight into the text the editor control holds: UTF-8 with one LF
 // between lines and none after the last. 0: the UTF-8 road (well-formed UTF-8
@@ -52,8 +39,6 @@ DecodedDocument DecodeDocument(std::string bytes, int workingEncoding);
 // Whether a loaded file that declares no known encoding is UTF-8 after all:
 // well-formed, with at least one multi-byte sequence besides a byte-order mark
 // at its start. A Polish ISO-8859-2 or CP-1250 text practically never is.
-bool IsUndeclaredUtf8(const std::vector<std::string>& raw);
-// The same over the file's bytes.
 bool IsUndeclaredUtf8(std::string_view bytes);
 
 // The working encoding a decode after a load takes from the document's name:
@@ -71,21 +56,7 @@ struct EncodeStats {
     int firstReplacedLine = -1;
 };
 
-// The file's bytes: every line converted by the kind's row (UTF-8: widened
-// through CP-1250 and encoded; ISO-8859-2: Cp1250ToIso; CP-1250:
-// IsoToCp1250Replace; Nieznany: unchanged), each followed by CR LF, the last
-// one too. No byte-order mark; no lines give no bytes.
-std::string EncodeDocument(const std::vector<std::string>& lines, TCharsetKind kind,
-                           EncodeStats* stats = nullptr);
-std::string EncodeDocument(const std::vector<std::string_view>& lines, TCharsetKind kind,
-                           EncodeStats* stats = nullptr);
-// The same bytes handed to `sink` in chunks of a bounded size, so that a large
-// document is written without a second copy of it in memory.
 using ByteSink = std::function<void(std::string_view chunk)>;
-void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, const ByteSink& sink,
-                   EncodeStats* stats = nullptr);
-void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink,
-                   EncodeStats* stats = nullptr);
 
 // The file's bytes written straight from the document's text as the editor
 // control holds it (UTF-8, lines ending in LF, no break after the last line):
@@ -104,13 +75,12 @@ void WriteDocumentText(std::string_view text, bool hasLines, TCharsetKind kind, 
 // save asks about before it writes.
 EncodeStats LostInText(std::string_view text, TCharsetKind kind);
 
-// Writes the document's file bytes to `path` in one step: they go to a
-// temporary file in the same folder, which replaces the target (keeping its
-// permissions) only when complete. A missing, read-only or unwritable target,
-// or a write that fails, raises vcl::EFCreateError("Cannot create file %s") and
-// leaves the old file as it was. Gives what the write could not keep.
-EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind);
-// The same from the document's text (as WriteDocumentText takes it).
+// Writes the document's file bytes (as WriteDocumentText gives them) to
+// `path` in one step: they go to a temporary file in the same folder, which
+// replaces the target (keeping its permissions) only when complete. A missing,
+// read-only or unwritable target, or a write that fails, raises
+// vcl::EFCreateError("Cannot create file %s") and leaves the old file as it
+// was. Gives what the write could not keep.
 EncodeStats WriteDocumentTextFile(const QString& path, std::string_view text, bool hasLines,
                                   TCharsetKind kind);
 

@@ -1,8 +1,8 @@
 #pragma once
-// UTF-8 <-> UTF-16, and the editor's two UTF-8 roads through the ANSI code
-// page (CP-1250), one line at a time. Decoding validates: each maximal
-// ill-formed part of the input gives one U+FFFD. Nothing here keeps state or
-// fails.
+// UTF-8 <-> UTF-16, and the reading roads of a whole file into the text the
+// editor control holds. Decoding validates: each maximal ill-formed part of
+// the input gives one U+FFFD (or, on the reading road, one "?" per byte).
+// Nothing here keeps state or fails.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +26,6 @@ std::u16string Utf8ToWideText(std::string_view utf8);
 // would give U+FFFD). `multibyte`, when given, tells whether a sequence of more
 // than one byte is among them.
 bool IsWellFormedUtf8(std::string_view utf8, bool* multibyte = nullptr);
-
-// The reading road: Utf8ToWideText, then the ANSI conversion (win::WideToAnsi:
-// best fit or "?", a byte-order mark dropped). `replaced`, when given, is
-// increased by the number of characters that took a best fit or "?" (each
-// ill-formed part among them) and of byte-order marks dropped.
-std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced = nullptr);
-// The same into a buffer with room for utf8.size() bytes; returns the end of
-// what was written. `out` may be utf8.data(): the result, never longer,
-// then overwrites the input from its start.
-char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced = nullptr);
 
 // The UTF-8 reading road over a whole file, in place, into the text the
 // editor control holds: well-formed UTF-8 stays as it stands (every
@@ -61,10 +51,3 @@ ByteUtf8Forms MakeByteUtf8Forms(const std::array<char16_t, 256>& characters);
 // for that; the second gives its end and whether a CR was seen.
 std::size_t SingleByteDocTextSize(const char* in, std::size_t n, const ByteUtf8Forms& forms);
 char* SingleByteToDocText(const char* in, std::size_t n, const ByteUtf8Forms& forms, char* out, bool* hasCR);
-
-// The writing road: the CP-1250 line widened by win::AnsiToWide, then
-// WideTextToUtf8.
-std::string AnsiToUtf8(std::string_view ansi);
-// The same into a buffer with room for 3 * ansi.size() bytes; returns the end
-// of what was written.
-char* AnsiToUtf8(std::string_view ansi, char* out);

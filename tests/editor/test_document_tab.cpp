@@ -157,7 +157,6 @@ TEST(DocumentTabRead, SameDocumentAsDecodedLineByLine)
             EXPECT_EQ(whole->index, byLine->index) << shown;
             EXPECT_EQ(whole->lowered, byLine->lowered) << shown;
         }
-        EXPECT_EQ(codec::IsUndeclaredUtf8(std::string_view(bytes)), codec::IsUndeclaredUtf8(lines)) << shown;
 
         const TLineBreak lineBreak = hasLF && !hasCR   ? TLineBreak::LF
                                      : hasCR && !hasLF ? TLineBreak::CR
