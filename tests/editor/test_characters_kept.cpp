@@ -102,12 +102,6 @@ const QByteArray kTyped = "\xC3\xB1 \xD0\x96 \xE2\x86\x92 \xF0\x9F\x98\x80"; // 
 class CharactersKeptTest : public EditorTest
 {
   protected:
-    TForm1& open(const QString& name, const QByteArray& bytes)
-    {
-        TForm1& f = form ? *form : makeForm();
-        f.OpenDocumentTab(name, write(name, bytes));
-        return f;
-    }
     // Expects the question before a write that would replace characters.
     void expectLossQuestion(const QString& encoding, int count, int line, ui::Button answer)
     {

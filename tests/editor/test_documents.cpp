@@ -47,12 +47,6 @@ const QString kQuestion = QStringLiteral("Dokument \"%1\" został zmodyfikowany.
 class DocumentsTest : public EditorTest
 {
   protected:
-    TForm1& open(const QString& name, const QByteArray& bytes)
-    {
-        TForm1& f = form ? *form : makeForm();
-        f.OpenDocumentTab(name, write(name, bytes));
-        return f;
-    }
     // Expects the save question for `caption`, answered with `answer`.
     void expectQuestion(const QString& caption, ui::Button answer)
     {

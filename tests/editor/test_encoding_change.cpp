@@ -127,12 +127,6 @@ TEST(MetaLine, TargetIsAnItemNamedExactly)
 class EncodingChangeTest : public EditorTest
 {
   protected:
-    TForm1& open(const QString& name, const QByteArray& bytes)
-    {
-        TForm1& f = form ? *form : makeForm();
-        f.OpenDocumentTab(name, write(name, bytes));
-        return f;
-    }
     TFPrzekoduj& show()
     {
         form->Run(&TForm1::mnuKodowanieClick);
