@@ -195,7 +195,9 @@ int readInProcess(const char* utf8File, const char* isoFile, int runs)
         std::memcpy(out, utf8.data(), utf8.size());
         return out + Utf8ToDocText(out, utf8.size()).length;
     };
-    auto oursIso = [&](char* out) { return SingleByteToDocText(iso.data(), iso.size(), isoForms(), out, nullptr); };
+    auto oursIso = [&](char* out) {
+        return SingleByteToDocText(iso.data(), iso.size(), isoForms(), out, nullptr);
+    };
     return besideIconv("(a) read UTF-8 ", ours, utf8, "UTF-8", "UTF-8", utf8.size() + 16, runs) |
            besideIconv("(d) read ISO   ", oursIso, iso, "ISO-8859-2", "UTF-8", 2 * iso.size() + 16, runs);
 }

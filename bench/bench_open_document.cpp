@@ -1,7 +1,7 @@
-// Opening a 20 MiB (or, as the second argument says, bigger) UTF-8 HTML document with Polish text into a tab of the main
-// window (raw load, charset detection, decoding from UTF-8, shown with the
-// HTML lexer) against a bare QScintilla editor given the same text with setText
-// and QScintilla's HTML lexer. Run with QT_QPA_PLATFORM=offscreen.
+// Opening a 20 MiB (or, as the second argument says, bigger) UTF-8 HTML document with Polish text into a tab
+// of the main window (raw load, charset detection, decoding from UTF-8, shown with the HTML lexer) against a
+// bare QScintilla editor given the same text with setText and QScintilla's HTML lexer. Run with
+// QT_QPA_PLATFORM=offscreen.
 #include "BenchSupport.h"
 #include "Unit1.h"
 

@@ -55,8 +55,8 @@ void writeUtf8(std::string_view text, bool hasLines, const ByteSink& sink, std::
     };
     for (std::size_t from = 0; from < text.size();) {
         const void* lf = std::memchr(text.data() + from, '\n', text.size() - from);
-        const std::size_t at = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data())
-                                  : text.size();
+        const std::size_t at =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
         put(text.substr(from, at - from));
         if (lf) put("\r\n");
         from = at + 1;
@@ -109,7 +109,7 @@ const ByteUtf8Forms& readForms(int workingEncoding)
             plain[b] = win::cp1250ToUnicode(byte);
         }
         return std::array<ByteUtf8Forms, 3>{MakeByteUtf8Forms(iso), MakeByteUtf8Forms(cp1250),
-                                             MakeByteUtf8Forms(plain)};
+                                            MakeByteUtf8Forms(plain)};
     }();
     return workingEncoding == ckIso88592 ? forms[0] : workingEncoding == ckCp1250 ? forms[1] : forms[2];
 }

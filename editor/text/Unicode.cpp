@@ -23,7 +23,6 @@ inline std::uint64_t load8(const unsigned char* p)
 // Number of leading ASCII bytes in a word whose high-bit mask is not zero.
 inline unsigned asciiPrefix(std::uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)) >> 3; }
 
-
 // Decodes the sequence whose lead byte is at p (p < end) and advances p past
 // it. A well-formed sequence gives its value. Anything else gives U+FFFD for
 // its maximal ill-formed part: a continuation byte, FE or FF where a sequence

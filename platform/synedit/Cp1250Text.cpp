@@ -107,20 +107,6 @@ void appendCp1250AsDocText(std::string_view ansi, std::string& out)
     appendCp1250AsUtf8(ansi.substr(from), out);
 }
 
-int cp1250OfUtf8Char(std::string_view utf8, std::size_t& length)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    if (p[0] < 0x80) {
-        length = 1;
-        return p[0];
-    }
-    const Decoded d = decode(p, utf8.size());
-    length = d.length;
-    if (d.cp == kMalformed) return '?';
-    const win::AnsiFit fit = fitOf(d.cp);
-    return fit.kind == win::AnsiFit::Dropped ? -1 : fit.byte;
-}
-
 std::size_t rawCp1250ToUtf8Lf(const char* input, std::size_t n, char* out, bool& hasCR, bool& hasLF)
 {
     const auto& table = utf8Table();

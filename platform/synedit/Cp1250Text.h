@@ -16,11 +16,6 @@ void appendCp1250AsUtf8(std::string_view ansi, std::string& out);
 // CR turned into LF.
 void appendCp1250AsDocText(std::string_view ansi, std::string& out);
 
-// The CP-1250 byte of the UTF-8 character that starts `utf8` (its best fit,
-// "?" when malformed) and the character's length in bytes; -1 for a character
-// the conversion drops (U+FEFF). `utf8` must not be empty.
-int cp1250OfUtf8Char(std::string_view utf8, std::size_t& length);
-
 // A raw file's CP-1250 bytes as UTF-8 with every CR LF, CR and LF turned into
 // LF, written to `out` (room for 3 * n bytes); returns the bytes written and
 // tells whether a CR and whether an LF were seen.

@@ -43,15 +43,16 @@ std::string utf8Of(char32_t c)
 std::string randomLine(std::mt19937& rng, int length)
 {
     static const char* const sequences[] = {
-        "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",                                     // thumbs up, skin tone
+        "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",                                         // thumbs up, skin tone
         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", // a family joined by ZWJ
-        "\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1",                                     // a flag
-        "1\xEF\xB8\x8F\xE2\x83\xA3",                                            // a keycap
-        "\xF0\x9F\x94\x8E\xEF\xB8\x8E",                                         // a search icon, text style
-        "e\xCC\x81\xCC\xA8",                                                    // combining marks
-        "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85",        // Polish
+        "\xF0\x9F\x87\xB5\xF0\x9F\x87\xB1",                                         // a flag
+        "1\xEF\xB8\x8F\xE2\x83\xA3",                                                // a keycap
+        "\xF0\x9F\x94\x8E\xEF\xB8\x8E",                                  // a search icon, text style
+        "e\xCC\x81\xCC\xA8",                                             // combining marks
+        "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85", // Polish
     };
-    static const char32_t singles[] = {0x2028, 0x2029, 0xFEFF, 0x200B, 0xFFFD, 0xFFFF, 0x85, 0x9F, 0x7F, 0x1A};
+    static const char32_t singles[] = {0x2028, 0x2029, 0xFEFF, 0x200B, 0xFFFD,
+                                       0xFFFF, 0x85,   0x9F,   0x7F,   0x1A};
     std::uniform_int_distribution<int> kind(0, 9);
     std::string line;
     for (int i = 0; i < length; ++i) {
@@ -106,7 +107,8 @@ class CharactersKeptTest : public EditorTest
     void expectLossQuestion(const QString& encoding, int count, int line, ui::Button answer)
     {
         dialogs.box([=](const ui::MessageBoxRequest& r) {
-            EXPECT_TRUE(r.text.startsWith(QStringLiteral("Zapis w kodowaniu %1 zastąpi %2 ").arg(encoding).arg(count)))
+            EXPECT_TRUE(r.text.startsWith(
+                QStringLiteral("Zapis w kodowaniu %1 zastąpi %2 ").arg(encoding).arg(count)))
                 << r.text.toStdString();
             EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu %1.").arg(line))) << r.text.toStdString();
             EXPECT_EQ(r.buttons, (ui::Buttons{ui::Button::Yes, ui::Button::No}));
@@ -265,7 +267,8 @@ TEST_F(CharactersKeptTest, IsoC1ControlsStayAsTheyAre)
     // unchanged, and converted to UTF-8 as those characters.
     const QByteArray file = "<meta charset=iso-8859-2>\r\n\x80\x85\x8F\x9C\x9F\xA1\xAC\r\n";
     TForm1& f = open("c1.htm", file);
-    EXPECT_EQ(hex(f.ActiveMemo()->Lines().GetUtf8(1)), hex("\xC2\x80\xC2\x85\xC2\x8F\xC2\x9C\xC2\x9F\xC4\x84\xC5\xB9"));
+    EXPECT_EQ(hex(f.ActiveMemo()->Lines().GetUtf8(1)),
+              hex("\xC2\x80\xC2\x85\xC2\x8F\xC2\x9C\xC2\x9F\xC4\x84\xC5\xB9"));
     f.Run(&TForm1::mnuZapisClick);
     EXPECT_EQ(hex(read(dir.filePath("c1.htm"))), hex(file));
 }
@@ -311,7 +314,8 @@ TEST_F(CharactersKeptTest, ALossySaveOnClosingAsksAndNoKeepsTheDocumentOpen)
     typeKey(f.ActiveMemo(), QString::fromUtf8("\xE2\x86\x92")); // →, which CP-1250 lacks
     // "Zamknij ten plik": Yes to saving, No to the replacement: nothing
     // written, the document stays open and modified.
-    const QString question = QStringLiteral("Dokument \"cp.htm\" został zmodyfikowany.\rCzy chcesz go zapisać?");
+    const QString question =
+        QStringLiteral("Dokument \"cp.htm\" został zmodyfikowany.\rCzy chcesz go zapisać?");
     dialogs.box([question](const ui::MessageBoxRequest& r) {
         EXPECT_EQ(r.text, question);
         return ui::Button::Yes;

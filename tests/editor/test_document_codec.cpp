@@ -66,7 +66,7 @@ TEST(WriteDocumentText, DocumentsThroughEveryRow)
         {"a\n\nb\n", true, ckUnknown, "61 0D 0A 0D 0A 62 0D 0A 0D 0A", 0},
         {polish, true, ckUtf8, "C5 81 C3 B3 64 C5 BA 20 C4 85 C5 9B C5 BA 20 C4 84 C2 B1 0D 0A", 0},
         {polish, true, ckIso88592, "A3 F3 64 BC 20 B1 B6 BC 20 A1 2B 2F 2D 0D 0A", 1}, // ISO-8859-2 lacks ±
-        {polish, true, ckCp1250, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B1 0D 0A", 0}, // ± is written as ±
+        {polish, true, ckCp1250, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B1 0D 0A", 0},         // ± is written as ±
         {polish, true, ckUnknown, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B1 0D 0A", 0},
         // UTF-8 writes every character as it stands; the 8-bit files take a
         // fit or "?" for what they lack, ISO-8859-2 keeping its C1 controls.
@@ -188,19 +188,20 @@ TEST(DecodeDocument, EveryRoad)
     } cases[] = {
         // UTF-8 as it stands: every plane, combining marks, an inner U+FEFF,
         // C1 controls, U+2028; a leading byte-order mark dropped.
-        {"\xEF\xBB\xBFz\xCC\x81 \xC3\xB1\xD0\x96\xE2\x86\x92\xF0\x9F\x98\x80\r\n\xEF\xBB\xBF\xC2\x85\xE2\x80\xA8"
+        {"\xEF\xBB\xBFz\xCC\x81 "
+         "\xC3\xB1\xD0\x96\xE2\x86\x92\xF0\x9F\x98\x80\r\n\xEF\xBB\xBF\xC2\x85\xE2\x80\xA8"
          "\xF4\x8F\xBF\xBF",
          0,
-         "z\xCC\x81 \xC3\xB1\xD0\x96\xE2\x86\x92\xF0\x9F\x98\x80\n\xEF\xBB\xBF\xC2\x85\xE2\x80\xA8\xF4\x8F\xBF\xBF",
-         0,
-         -1},
+         "z\xCC\x81 "
+         "\xC3\xB1\xD0\x96\xE2\x86\x92\xF0\x9F\x98\x80\n\xEF\xBB\xBF\xC2\x85\xE2\x80\xA8\xF4\x8F\xBF\xBF",
+         0, -1},
         // Each ill-formed byte one "?": a cut sequence, a stray continuation,
         // an overlong form, a surrogate, a value above U+10FFFF.
         {"ok\r\nx\xE2\x82y\x80z\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xFF", 0, "ok\nx??y?z??????????", 13, 1},
         {"\xEF\xBF\xBD", 0, "\xEF\xBF\xBD", 0, -1}, // U+FFFD itself is a character
         // ISO-8859-2: every byte its own character, the C1 controls too.
-        {"\xA1\xB1\xA5\xB9\x80\x8F\x9F\xFF", 1, "\xC4\x84\xC4\x85\xC4\xBD\xC5\xA1\xC2\x80\xC2\x8F\xC2\x9F\xCB\x99", 0,
-         -1},
+        {"\xA1\xB1\xA5\xB9\x80\x8F\x9F\xFF", 1,
+         "\xC4\x84\xC4\x85\xC4\xBD\xC5\xA1\xC2\x80\xC2\x8F\xC2\x9F\xCB\x99", 0, -1},
         // CP-1250 after the six-letter repair; its five undefined bytes kept.
         {"\xA1\xB1\xB9\x81\x98\x80", 2, "\xC4\x84\xC4\x85\xC4\x85\xC2\x81\xC2\x98\xE2\x82\xAC", 0, -1},
         {"\xC5\xBC", 2, "\xC4\xB9\xC5\xBA", 0, -1}, // ż read as CP-1250: its second byte is repaired
@@ -254,8 +255,9 @@ TEST(ReplacedCharactersWarning, PolishNumberAndLine)
 TEST(LossyWriteQuestion, PolishNumberLineAndEncoding)
 {
     EXPECT_EQ(LossyWriteQuestion(QStringLiteral("ISO-8859-2"), 1, 4),
-              QStringLiteral("Zapis w kodowaniu ISO-8859-2 zastąpi 1 znak dokumentu, którego nie da się w nim "
-                             "zachować (odpowiednikiem lub znakiem \"?\"). Jest w wierszu 5. Czy zapisać mimo to?"));
+              QStringLiteral(
+                  "Zapis w kodowaniu ISO-8859-2 zastąpi 1 znak dokumentu, którego nie da się w nim "
+                  "zachować (odpowiednikiem lub znakiem \"?\"). Jest w wierszu 5. Czy zapisać mimo to?"));
     EXPECT_TRUE(LossyWriteQuestion(QStringLiteral("CP-1250"), 3, 0)
                     .contains(QStringLiteral("kodowaniu CP-1250 zastąpi 3 znaki dokumentu, których")));
     EXPECT_TRUE(LossyWriteQuestion(QStringLiteral("CP-1250"), 3, 0)

@@ -3,8 +3,8 @@
 // and as a plain line-by-line decoding of the file does in every working
 // encoding.
 #include "DocumentTab.h"
-#include "platform/rtl/Errors.h"
 #include "editor/text/Charset.h"
+#include "platform/rtl/Errors.h"
 #include "platform/synedit/Cp1250Text.h"
 #include "platform/win/CodePage.h"
 
@@ -96,7 +96,9 @@ std::vector<std::string> pieceFiles()
 std::size_t wellFormedAt(std::string_view s, std::size_t p)
 {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[p + i]); };
-    const auto in = [&](std::size_t i, unsigned lo, unsigned hi) { return p + i < s.size() && b(i) >= lo && b(i) <= hi; };
+    const auto in = [&](std::size_t i, unsigned lo, unsigned hi) {
+        return p + i < s.size() && b(i) >= lo && b(i) <= hi;
+    };
     const unsigned lead = b(0);
     if (lead < 0x80) return 1;
     if (lead >= 0xC2 && lead <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;

@@ -218,7 +218,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         {{"\xB9"}, 1, "B1 0D 0A"},
         {{"\x9A\x8A\x9E\x8E\x9D\x8D\xBE\xBC"}, 1, "B9 A9 BE AE BB AB B5 A5 0D 0A"}, // š Š ž Ž ť Ť ľ Ľ
         {{"\xB9"}, 2, "B9 0D 0A"},
-        {{"\xB1"}, 2, "B1 0D 0A"}, // a "±" the document holds stays "±"
+        {{"\xB1"}, 2, "B1 0D 0A"},                // a "±" the document holds stays "±"
         {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"}, // none: the control's own write, CR LF
         {{}, 0, ""},
         {{}, -1, ""},
@@ -601,7 +601,10 @@ TEST_F(DocumentsTest, BrokenUtf8KeepsTheMarkupAndTheLines)
                                    "A\r\n"
                                    "a\xC0\x8A"
                                    "b \xC0\xAF \xED\xA0\x80\r\nend\r\n");
-    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "<p>cena 5 ??</p> ?A", "a??b ?? ???", "end"}));
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>",
+                               "<p>cena 5 ??"
+                               "</p> ?A",
+                               "a??b ?? ???", "end"}));
 }
 
 TEST_F(DocumentsTest, WarningsCountInPolish)
@@ -628,7 +631,8 @@ TEST_F(DocumentsTest, WarningsCountInPolish)
     }
     // Writing in ISO-8859-2 asks first about what ISO-8859-2 lacks.
     dialogs.box([](const ui::MessageBoxRequest& r) {
-        EXPECT_TRUE(r.text.contains(QStringLiteral("Zapis w kodowaniu ISO-8859-2 zastąpi 1 znak dokumentu, którego")))
+        EXPECT_TRUE(
+            r.text.contains(QStringLiteral("Zapis w kodowaniu ISO-8859-2 zastąpi 1 znak dokumentu, którego")))
             << r.text.toStdString();
         EXPECT_TRUE(r.text.contains(QStringLiteral("Jest w wierszu 2."))) << r.text.toStdString();
         return ui::Button::Yes;

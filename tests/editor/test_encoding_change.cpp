@@ -328,7 +328,8 @@ TEST_F(EncodingChangeTest, ConvertingToIsoAsksBeforeReplacingWhatIsoLacks)
     auto question = [](ui::Button answer) {
         return [answer](const ui::MessageBoxRequest& r) {
             EXPECT_EQ(r.caption, "Warning");
-            EXPECT_TRUE(r.text.contains(QStringLiteral("Zapis w kodowaniu ISO-8859-2 zastąpi 5 znaków dokumentu")))
+            EXPECT_TRUE(
+                r.text.contains(QStringLiteral("Zapis w kodowaniu ISO-8859-2 zastąpi 5 znaków dokumentu")))
                 << r.text.toStdString();
             EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 3."))) << r.text.toStdString();
             return answer;

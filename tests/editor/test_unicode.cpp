@@ -175,13 +175,16 @@ TEST(Utf8Roads, ReadingKeepsEveryWellFormedCharacter)
         {"\xEF\xBB\xBF<html>\xEF\xBB\xBF", "<html>\xEF\xBB\xBF", 0}, // only a leading mark goes
         {"\xC5\x81\xC3\xB3\x64\xC5\xBA \xC3\xB1\xD0\xB6", "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC3\xB1\xD0\xB6", 0},
         {"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBD", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBD", 0},
-        {"a\r\nb\rc\n", "a\nb\nc\n", 0},                  // breaks become LF
-        {"\xED\xA0\xBD\xED\xB8\x80", "??????", 6},        // two encoded surrogates: ill-formed
-        {"\xF4\x90\x80\x80", "????", 4},                  // above U+10FFFF
-        {"\xC1\x81", "??", 2},                            // overlong A
-        {"x\xE2\x82</p>", "x??</p>", 2},                  // cut short: the markup stays
-        {"\xC3\r\n\x80", "?\n?", 2},                      // a break ends a sequence
-        {"\xF8\x88\x80\x80\x80\xFF\xFE", "???????", 7},   // five-byte forms, FE, FF
+        {"a\r\nb\rc\n", "a\nb\nc\n", 0},           // breaks become LF
+        {"\xED\xA0\xBD\xED\xB8\x80", "??????", 6}, // two encoded surrogates: ill-formed
+        {"\xF4\x90\x80\x80", "????", 4},           // above U+10FFFF
+        {"\xC1\x81", "??", 2},                     // overlong A
+        {"x\xE2\x82</p>",
+         "x??"
+         "</p>",
+         2},                                            // cut short: the markup stays
+        {"\xC3\r\n\x80", "?\n?", 2},                    // a break ends a sequence
+        {"\xF8\x88\x80\x80\x80\xFF\xFE", "???????", 7}, // five-byte forms, FE, FF
     };
     for (const auto& c : cases) {
         std::size_t broken = 0;

@@ -17,7 +17,10 @@ namespace
 {
 
 // The length of the sequence a lead byte announces (0 for a byte that leads none).
-std::size_t leadLength(unsigned char b) { return b < 0x80 ? 1 : b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0; }
+std::size_t leadLength(unsigned char b)
+{
+    return b < 0x80 ? 1 : b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
+}
 
 // One line (no CR, no LF) as the UTF-8 reading road gives it: each
 // well-formed sequence as it stands, each other byte a "?".
@@ -100,7 +103,8 @@ void checkWholeFile(std::string_view bytes)
     if (codec::IsUndeclaredUtf8(bytes)) {
         const std::string_view body = bytes.substr(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
         FUZZ_CHECK(fuzzref::strictUtf8ToUtf16(body).has_value());
-        FUZZ_CHECK(std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+        FUZZ_CHECK(std::any_of(body.begin(), body.end(),
+                               [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
     }
 
     for (int working : {0, 1, 2, 3, -1}) {
@@ -135,7 +139,8 @@ void checkWriting(std::string_view bytes)
     for (TCharsetKind kind : {ckUtf8, ckIso88592, ckCp1250, ckUnknown}) {
         std::string whole, chunked;
         codec::EncodeStats stats, chunkStats;
-        codec::WriteDocumentText(text, true, kind, [&](std::string_view c) { whole.append(c); }, &stats);
+        codec::WriteDocumentText(
+            text, true, kind, [&](std::string_view c) { whole.append(c); }, &stats);
         codec::WriteDocumentText(
             text, true, kind,
             [&](std::string_view c) {
@@ -145,7 +150,8 @@ void checkWriting(std::string_view bytes)
             &chunkStats, 320 + bytes.size() % 17);
         FUZZ_CHECK(chunked == whole);
         const codec::EncodeStats counted = codec::LostInText(text, kind);
-        FUZZ_CHECK(stats.replaced == counted.replaced && stats.firstReplacedLine == counted.firstReplacedLine);
+        FUZZ_CHECK(stats.replaced == counted.replaced &&
+                   stats.firstReplacedLine == counted.firstReplacedLine);
         FUZZ_CHECK(chunkStats.replaced == counted.replaced);
         if (kind == ckUtf8) {
             std::string expected;
