@@ -1,13 +1,15 @@
 // One road of the editor's encodings over a whole file, for timing beside a
 // peer command on the same bytes (bench/run_encodings.sh):
-//   bench_encodings read-utf8 IN OUT      UTF-8 -> CP-1250 (the reading road), LF kept
+//   bench_encodings read-utf8 IN OUT      the UTF-8 reading road into the control's text
+//   bench_encodings read-iso IN OUT       the ISO-8859-2 reading road into the control's text
 //   bench_encodings iso-to-cp1250 IN OUT  IsoToCp1250 on every line, LF kept
 //   bench_encodings write-utf8 IN OUT     the document as the editor control holds it (UTF-8,
 //                                         LF breaks, none after the last line) -> the UTF-8
 //                                         file a save writes, through the save's own road
 //   bench_encodings start-up              nothing: the start-up alone
-//   bench_encodings read-in-process UTF8 RUNS
-//                                         the reading road beside iconv(3) in one process
+//   bench_encodings read-in-process UTF8 ISO RUNS
+//                                         the UTF-8 and ISO-8859-2 reading roads beside
+//                                         iconv(3) in one process
 //   bench_encodings save-in-process BUFFER CP1250 RUNS
 //                                         the save's road beside iconv(3) in one process
 // Input and output go in chunks, as the peers stream theirs.
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -172,14 +175,31 @@ int besideIconv(const char* what, Ours ours, const std::string& peerInput, const
     return 0;
 }
 
-// The reading road over the whole UTF-8 file at once, beside iconv(3) from
-// UTF-8 to CP-1250 over the same bytes.
-int readInProcess(const char* utf8File, int runs)
+const ByteUtf8Forms& isoForms()
 {
-    const std::string utf8 = slurp(utf8File);
-    std::size_t replaced = 0;
-    auto ours = [&](char* out) { return Utf8ToAnsi(utf8, out, &replaced); };
-    return besideIconv("(a) read UTF-8 ", ours, utf8, "UTF-8", "CP1250", utf8.size() + 16, runs);
+    static const ByteUtf8Forms forms = [] {
+        std::array<char16_t, 256> characters{};
+        for (int b = 0; b < 256; ++b)
+            characters[b] = charset::IsoToUnicode(static_cast<unsigned char>(b));
+        return MakeByteUtf8Forms(characters);
+    }();
+    return forms;
+}
+
+// The reading roads over the whole file at once (the bytes copied in, then
+// read in place as a load does), beside iconv(3) to UTF-8 over the same bytes.
+int readInProcess(const char* utf8File, const char* isoFile, int runs)
+{
+    const std::string utf8 = slurp(utf8File), iso = slurp(isoFile);
+    auto ours = [&](char* out) {
+        std::memcpy(out, utf8.data(), utf8.size());
+        return out + Utf8ToDocText(out, utf8.size()).length;
+    };
+    auto oursIso = [&](char* out) {
+        return SingleByteToDocText(iso.data(), iso.size(), isoForms(), out, nullptr);
+    };
+    return besideIconv("(a) read UTF-8 ", ours, utf8, "UTF-8", "UTF-8", utf8.size() + 16, runs) |
+           besideIconv("(d) read ISO   ", oursIso, iso, "ISO-8859-2", "UTF-8", 2 * iso.size() + 16, runs);
 }
 
 // The save's road over the document as the control holds it, beside
@@ -201,17 +221,17 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && std::string_view(argv[1]) == "save-in-process")
         return saveInProcess(argv[2], argv[3], std::max(1, std::atoi(argv[4])));
-    if (argc == 4 && std::string_view(argv[1]) == "read-in-process")
-        return readInProcess(argv[2], std::max(1, std::atoi(argv[3])));
+    if (argc == 5 && std::string_view(argv[1]) == "read-in-process")
+        return readInProcess(argv[2], argv[3], std::max(1, std::atoi(argv[4])));
     // The command's own start-up (loading its libraries), timed by the script
     // so that it can be told apart from the road.
     if (argc == 2 && std::string_view(argv[1]) == "start-up") return 0;
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s read-utf8|iso-to-cp1250|write-utf8 IN OUT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s read-utf8|read-iso|iso-to-cp1250|write-utf8 IN OUT\n", argv[0]);
         return 2;
     }
     const std::string_view mode = argv[1];
-    if (mode != "read-utf8" && mode != "iso-to-cp1250" && mode != "write-utf8") {
+    if (mode != "read-utf8" && mode != "read-iso" && mode != "iso-to-cp1250" && mode != "write-utf8") {
         std::fprintf(stderr, "unknown mode %s\n", argv[1]);
         return 2;
     }
@@ -247,9 +267,13 @@ int main(int argc, char** argv)
                 // The whole chunk at once and in place, as the editor decodes
                 // a file: the line feeds pass as they are, and the result is
                 // never longer.
-                const char* end = Utf8ToAnsi(text, data, &replaced);
+                const DocTextRead read = Utf8ToDocText(data, size);
+                replaced += read.replaced;
                 out.flush();
-                out.write(std::string_view(data, static_cast<std::size_t>(end - data)));
+                out.write(std::string_view(data, read.length));
+            } else if (mode == "read-iso") {
+                char* o = out.reserve(SingleByteDocTextSize(data, size, isoForms()));
+                out.commit(SingleByteToDocText(data, size, isoForms(), o, nullptr));
             } else {
                 forEachLine(text, [&](std::string_view line, bool withBreak) {
                     char* o = out.reserve(line.size() + 1);
@@ -260,7 +284,7 @@ int main(int argc, char** argv)
                 });
             }
         });
-        if (replaced) std::fprintf(stderr, "%zu characters replaced\n", replaced);
+        if (replaced) std::fprintf(stderr, "%zu broken bytes replaced\n", replaced);
     }
     ::close(in);
     return ::close(fd) == 0 && ok ? 0 : 1;

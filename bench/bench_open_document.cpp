@@ -1,7 +1,7 @@
-// Opening a 20 MiB UTF-8 HTML document with Polish text into a tab of the main
-// window (raw load, charset detection, decoding from UTF-8, shown with the
-// HTML lexer) against a bare QScintilla editor given the same text with setText
-// and QScintilla's HTML lexer. Run with QT_QPA_PLATFORM=offscreen.
+// Opening a 20 MiB (or, as the second argument says, bigger) UTF-8 HTML document with Polish text into a tab
+// of the main window (raw load, charset detection, decoding from UTF-8, shown with the HTML lexer) against a
+// bare QScintilla editor given the same text with setText and QScintilla's HTML lexer. Run with
+// QT_QPA_PLATFORM=offscreen.
 #include "BenchSupport.h"
 #include "Unit1.h"
 
@@ -58,7 +58,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("polish.htm");
-    const std::string bytes = polishHtml(20u << 20);
+    // The size in MiB: the second argument (20 by default).
+    const std::size_t mib = argc > 2 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[2]))) : 20u;
+    const std::string bytes = polishHtml(mib << 20);
     writeBenchFile(path, bytes);
     // "mem" / "mem-bare": the memory a fresh process holds after one open, per
     // input byte (resident set before and after, the document still open).

@@ -1,14 +1,15 @@
 // Saving a 20 and a 100 MiB Polish HTML document in UTF-8 through the main
 // window's "Zapisz" (written straight from the editor control's buffer)
-// against the line road it replaced (every line copied out of the control into
-// a vector, then encoded and written), in one run, after checking that both
-// give the same bytes; and the most memory each adds while it saves. The files
+// against a plain safe write of the same bytes from memory (what any save of
+// them costs), in one run, after checking that both give the same bytes; and
+// the most memory each adds while it saves. The files
 // lie in /dev/shm, so that the disk is not what is timed. Run with
 // QT_QPA_PLATFORM=offscreen; the argument is the number of runs (5).
 #include "BenchSupport.h"
 #include "DocumentCodec.h"
 #include "Unit1.h"
 
+#include "platform/io/SafeWrite.h"
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
     for (const std::size_t mib : {20u, 100u}) {
         QTemporaryDir dir(QStringLiteral("/dev/shm/quorvel-save.XXXXXX"));
         const QString path = dir.filePath(QStringLiteral("polish.htm"));
-        const QString oldPath = dir.filePath(QStringLiteral("line-road.htm"));
+        const QString oldPath = dir.filePath(QStringLiteral("plain-write.htm"));
         const std::string bytes = polishHtml(mib << 20);
         writeBenchFile(path, bytes);
 
@@ -92,7 +93,11 @@ int main(int argc, char** argv)
             return 1;
         }
         auto saveInTheWindow = [&] { form.Run(&TForm1::mnuZapisClick); };
-        auto lineRoad = [&] { codec::WriteDocumentFile(oldPath, memo->Lines().ToVector(), *kind); };
+        auto lineRoad = [&] {
+            io::SafeFile file(oldPath);
+            file.write(bytes);
+            file.commit();
+        };
 
         // Outputs first (the file emptied, so that a save that wrote nothing shows).
         QFile(path).resize(0);
@@ -122,9 +127,9 @@ int main(int argc, char** argv)
                     qPrintable(form.ActiveTab()->Hint()), runs);
         std::printf("  \"Zapisz\" from the buffer: %7.1f ms [%.1f..%.1f], at most %6.1f MiB more memory\n",
                     o.median, o.low, o.high, oursMiB);
-        std::printf("  the line road before:     %7.1f ms [%.1f..%.1f], at most %6.1f MiB more memory\n",
+        std::printf("  a plain safe write:       %7.1f ms [%.1f..%.1f], at most %6.1f MiB more memory\n",
                     b.median, b.low, b.high, beforeMiB);
-        std::printf("  %.2fx faster\n", b.median / o.median);
+        std::printf("  %.2fx the plain write's time\n", o.median / b.median);
         vcl::Application().MainForm = nullptr;
     }
     return same ? 0 : 1;

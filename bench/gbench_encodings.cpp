@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QString>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -78,10 +80,27 @@ std::size_t totalBytes(const std::vector<std::string>& lines)
     return n;
 }
 
+// The same lines as CP-1250 bytes.
 const std::vector<std::string>& cp1250Lines()
 {
-    static const std::vector<std::string> lines = codec::DecodeLines(polishUtf8Lines(), ckUtf8).lines;
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> out;
+        for (const auto& l : polishUtf8Lines())
+            out.push_back(win::toAnsi(QString::fromStdString(l)));
+        return out;
+    }();
     return lines;
+}
+
+// The lines as one file's text, LF between them.
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& l : lines) {
+        if (!text.empty()) text += '\n';
+        text += l;
+    }
+    return text;
 }
 
 void BM_Utf8ToWideText(benchmark::State& state)
@@ -93,38 +112,18 @@ void BM_Utf8ToWideText(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * totalBytes(lines));
 }
 
-void BM_ReadingRoad(benchmark::State& state)
+// The reading roads over a whole file into the control's text.
+void BM_DecodeDocument(benchmark::State& state)
 {
-    const auto& lines = polishUtf8Lines();
-    std::string out(totalBytes(lines), '\0');
-    for (auto _ : state) {
-        char* o = out.data();
-        for (const auto& l : lines)
-            o = Utf8ToAnsi(l, o);
-        benchmark::DoNotOptimize(o);
-    }
-    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
-}
-
-void BM_ReadingRoadComposed(benchmark::State& state)
-{
-    const auto& lines = polishUtf8Lines();
-    for (auto _ : state)
-        for (const auto& l : lines)
-            benchmark::DoNotOptimize(win::WideToAnsi(Utf8ToWideText(l)));
-    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
-}
-
-void BM_DecodeLinesUtf8(benchmark::State& state)
-{
-    const auto& lines = polishUtf8Lines();
+    const int working = static_cast<int>(state.range(0));
+    const std::string file = joined(working == ckUtf8 ? polishUtf8Lines() : cp1250Lines());
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::string> raw = lines; // the raw lines a load reads, taken over by the decode
+        std::string bytes = file; // the bytes a load reads, taken over by the decode
         state.ResumeTiming();
-        benchmark::DoNotOptimize(codec::DecodeLines(std::move(raw), ckUtf8));
+        benchmark::DoNotOptimize(codec::DecodeDocument(std::move(bytes), working));
     }
-    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 
 void BM_WideTextToUtf8(benchmark::State& state)
@@ -136,27 +135,6 @@ void BM_WideTextToUtf8(benchmark::State& state)
         for (const auto& w : wide)
             benchmark::DoNotOptimize(WideTextToUtf8(w));
     state.SetBytesProcessed(state.iterations() * totalBytes(cp1250Lines()));
-}
-
-void BM_WritingRoad(benchmark::State& state)
-{
-    const auto& lines = cp1250Lines();
-    std::string out(3 * totalBytes(lines), '\0');
-    for (auto _ : state) {
-        char* o = out.data();
-        for (const auto& l : lines)
-            o = AnsiToUtf8(l, o);
-        benchmark::DoNotOptimize(o);
-    }
-    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
-}
-
-void BM_EncodeDocumentUtf8(benchmark::State& state)
-{
-    const auto& lines = cp1250Lines();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(codec::EncodeDocument(lines, ckUtf8));
-    state.SetBytesProcessed(state.iterations() * totalBytes(lines));
 }
 
 // The save's road from the control's buffer: the same lines as the control
@@ -206,12 +184,8 @@ void BM_FindCharsetLine(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Utf8ToWideText);
-BENCHMARK(BM_ReadingRoad);
-BENCHMARK(BM_ReadingRoadComposed);
-BENCHMARK(BM_DecodeLinesUtf8);
+BENCHMARK(BM_DecodeDocument)->Arg(ckUtf8)->Arg(ckIso88592)->Arg(ckCp1250);
 BENCHMARK(BM_WideTextToUtf8);
-BENCHMARK(BM_WritingRoad);
-BENCHMARK(BM_EncodeDocumentUtf8);
 BENCHMARK(BM_WriteDocumentTextUtf8)->Arg(ckUtf8)->Arg(ckIso88592)->Arg(ckCp1250)->Arg(ckUnknown);
 BENCHMARK(BM_IsoToCp1250);
 BENCHMARK(BM_FindCharsetLine);

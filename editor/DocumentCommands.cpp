@@ -12,7 +12,7 @@ namespace documents
 void decodeInto(DocumentTab& doc, DocumentTab::RawFile raw, int workingEncoding)
 {
     const codec::DecodedDocument text = doc.takeDecoded(std::move(raw), workingEncoding);
-    // Characters CP-1250 lacks are not lost unknowingly.
+    // Broken bytes are not lost unknowingly.
     if (text.replaced)
         vcl::MessageDlg(codec::ReplacedCharactersWarning(text.replaced, text.firstReplacedLine),
                         vcl::mtWarning, {vcl::mbOK});
@@ -36,13 +36,20 @@ std::optional<TCharsetKind> writeRow(const DocumentTab& doc, int workingEncoding
     return codec::KindFromWorkingEncoding(workingEncoding);
 }
 
-void writeFile(DocumentTab& doc, const QString& path, std::optional<TCharsetKind> row)
+bool confirmLossyWrite(const codec::EncodeStats& lost, std::optional<TCharsetKind> row)
 {
-    const codec::EncodeStats stats = doc.writeTo(path, row);
     // Characters the encoding lacks are not lost unknowingly.
-    if (stats.replaced)
-        vcl::MessageDlg(codec::IsoWriteWarning(stats.replaced, stats.firstReplacedLine), vcl::mtWarning,
-                        {vcl::mbOK});
+    if (!lost.replaced) return true;
+    const QString encoding = charset::Name(row && *row != ckUnknown ? *row : ckCp1250);
+    return vcl::MessageDlg(codec::LossyWriteQuestion(encoding, lost.replaced, lost.firstReplacedLine),
+                           vcl::mtWarning, {vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
+}
+
+bool writeFile(DocumentTab& doc, const QString& path, std::optional<TCharsetKind> row)
+{
+    if (!confirmLossyWrite(doc.lostIn(row), row)) return false;
+    doc.writeTo(path, row);
+    return true;
 }
 
 std::optional<QString> askSavePath(vcl::TSaveDialog& dialog)

@@ -24,21 +24,11 @@ std::optional<int> ReopenIndexFromName(const QString& name)
     return int(*kind);
 }
 
-EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind)
-{
-    // The old file stays whole unless the new content is written and synced;
-    // a read-only file is refused.
-    EncodeStats stats;
-    io::SafeFile file(path);
-    WriteDocument(
-        lines, kind, [&](std::string_view chunk) { file.write(chunk); }, &stats);
-    if (!file.commit()) throw vcl::EFCreateError(path);
-    return stats;
-}
-
 EncodeStats WriteDocumentTextFile(const QString& path, std::string_view text, bool hasLines,
                                   TCharsetKind kind)
 {
+    // The old file stays whole unless the new content is written and synced;
+    // a read-only file is refused.
     EncodeStats stats;
     io::SafeFile file(path);
     WriteDocumentText(
@@ -50,27 +40,17 @@ EncodeStats WriteDocumentTextFile(const QString& path, std::string_view text, bo
 namespace
 {
 
-// "zastąpiono 1 znak, którego nie ma w kodowaniu X", "2 znaki, których ...",
-// "5 znaków, których ...", and where the first one is.
-QString replacedText(const char* road, const char* missingIn, const char* extra, std::size_t replaced,
-                     int firstLine)
+// Polish plural: 1 the first form; 2-4 (not 12-14) the second; otherwise the third.
+const char* plural(std::size_t n, const char* one, const char* few, const char* many)
 {
-    // Polish plural: 1 znak; 2-4 znaki (not 12-14); otherwise znaków.
-    const std::size_t tens = replaced % 100, units = replaced % 10;
-    const bool one = replaced == 1;
-    const char* noun = one                                                      ? "znak"
-                       : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? "znaki"
-                                                                                : "znaków";
-    return QStringLiteral(
-               "%1 zastąpiono %2 %3, %4 nie ma w kodowaniu %5 (odpowiednikiem lub znakiem \"?\"%6). %7 "
-               "w wierszu %8.")
-        .arg(QString::fromUtf8(road))
-        .arg(replaced)
-        .arg(QString::fromUtf8(noun))
-        .arg(one ? QStringLiteral("którego") : QStringLiteral("których"))
-        .arg(QString::fromLatin1(missingIn))
-        .arg(QString::fromUtf8(extra))
-        .arg(one ? QStringLiteral("Jest") : QStringLiteral("Pierwszy z nich jest"))
+    const std::size_t tens = n % 100, units = n % 10;
+    return n == 1 ? one : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? few : many;
+}
+
+QString whereFirst(std::size_t n, int firstLine)
+{
+    return QStringLiteral("%1 w wierszu %2.")
+        .arg(n == 1 ? QStringLiteral("Jest") : QStringLiteral("Pierwszy z nich jest"))
         .arg(firstLine + 1);
 }
 
@@ -78,13 +58,24 @@ QString replacedText(const char* road, const char* missingIn, const char* extra,
 
 QString ReplacedCharactersWarning(std::size_t replaced, int firstLine)
 {
-    return replacedText("Podczas odczytu z UTF-8", "CP-1250", "; tak samo błędne bajty UTF-8", replaced,
-                        firstLine);
+    return QStringLiteral("Podczas odczytu z UTF-8 zastąpiono znakiem \"?\" %1 %2 %3, %4 poprawnego znaku "
+                          "UTF-8. %5")
+        .arg(replaced)
+        .arg(QString::fromUtf8(plural(replaced, "błędny", "błędne", "błędnych")))
+        .arg(QString::fromUtf8(plural(replaced, "bajt", "bajty", "bajtów")))
+        .arg(replaced == 1 ? QStringLiteral("który nie tworzy") : QStringLiteral("które nie tworzą"))
+        .arg(whereFirst(replaced, firstLine));
 }
 
-QString IsoWriteWarning(std::size_t replaced, int firstLine)
+QString LossyWriteQuestion(const QString& encoding, std::size_t replaced, int firstLine)
 {
-    return replacedText("Podczas zapisu w ISO-8859-2", "ISO-8859-2", "", replaced, firstLine);
+    return QStringLiteral("Zapis w kodowaniu %1 zastąpi %2 %3 dokumentu, %4 nie da się w nim zachować "
+                          "(odpowiednikiem lub znakiem \"?\"). %5 Czy zapisać mimo to?")
+        .arg(encoding)
+        .arg(replaced)
+        .arg(QString::fromUtf8(plural(replaced, "znak", "znaki", "znaków")))
+        .arg(replaced == 1 ? QStringLiteral("którego") : QStringLiteral("których"))
+        .arg(whereFirst(replaced, firstLine));
 }
 
 } // namespace codec

@@ -6,7 +6,6 @@
 #include "platform/io/LargeBuffer.h"
 #include "platform/io/OpenRead.h"
 #include "platform/rtl/Errors.h"
-#include "platform/synedit/Cp1250Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,6 +127,12 @@ codec::DecodedDocument DocumentTab::takeDecoded(RawFile raw, int workingEncoding
     // them for a next load that may never come.
     if (big) io::ReleaseFreedMemory();
     return text;
+}
+
+codec::EncodeStats DocumentTab::lostIn(std::optional<TCharsetKind> row) const
+{
+    // The control's own write gives the CP-1250 form, as the Nieznany row does.
+    return codec::LostInText(memo_->BufferText(), row.value_or(ckUnknown));
 }
 
 codec::EncodeStats DocumentTab::writeTo(const QString& path, std::optional<TCharsetKind> row) const

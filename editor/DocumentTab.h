@@ -70,8 +70,11 @@ class DocumentTab : public vcl::TTabSheet
     // raises vcl::EFOpenError and leaves the document as it was.
     codec::DecodedDocument takeDecoded(RawFile raw, int workingEncoding);
 
+    // What a write by the row (none: the editor control's own write, in
+    // CP-1250) would not keep of the document's characters.
+    codec::EncodeStats lostIn(std::optional<TCharsetKind> row) const;
     // Writes the document to `path` as the row says (none: the editor
-    // control's own write, unconverted with its remembered break), through
+    // control's own write, in CP-1250 with its remembered break), through
     // the safe writer; gives what the encoding could not keep. Raises
     // vcl::EFCreateError and leaves the old file whole when it fails.
     codec::EncodeStats writeTo(const QString& path, std::optional<TCharsetKind> row) const;

@@ -6,7 +6,6 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UpDown.h"
-#include "platform/win/CodePage.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,6 +22,8 @@ tabletext::GenSettings& GenStrings()
 
 namespace
 {
+
+std::string toUtf8(const QString& text) { return text.toStdString(); }
 
 QFont withPixelSize(QFont font, int pixels)
 {
@@ -91,22 +92,22 @@ void TFGenerator::Button2Clicked()
 void TFGenerator::Button1Click(QObject*)
 {
     tabletext::TableForm form;
-    form.rows = win::toAnsi(ComboBoxEx1->currentText());
-    form.columns = win::toAnsi(ComboBoxEx2->currentText());
-    form.colour = win::toAnsi(Combo1->currentText());
-    form.align = win::toAnsi(Combo3->currentText());
-    form.header = win::toAnsi(Edit2->text());
-    form.width = win::toAnsi(Edit1->text());
-    form.border = win::toAnsi(Combo2->currentText());
-    form.padding = win::toAnsi(Combo4->currentText());
-    form.spacing = win::toAnsi(Combo5->currentText());
+    form.rows = toUtf8(ComboBoxEx1->currentText());
+    form.columns = toUtf8(ComboBoxEx2->currentText());
+    form.colour = toUtf8(Combo1->currentText());
+    form.align = toUtf8(Combo3->currentText());
+    form.header = toUtf8(Edit2->text());
+    form.width = toUtf8(Edit1->text());
+    form.border = toUtf8(Combo2->currentText());
+    form.padding = toUtf8(Combo4->currentText());
+    form.spacing = toUtf8(Combo5->currentText());
     // Raises before Memo1 changes; the unit strings have taken the settings.
     const std::vector<std::string> lines = tabletext::BuildTable(GenStrings(), form);
 
     QString text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += u'\n';
-        text += win::fromAnsi(lines[i]);
+        text += QString::fromStdString(lines[i]);
     }
     Memo1->setPlainText(text);
     done(vcl::mrOk);
@@ -122,7 +123,7 @@ std::string TFGenerator::Memo1Text() const
 {
     std::string text;
     for (QTextBlock b = Memo1->document()->firstBlock(); b.isValid(); b = b.next()) {
-        text += win::toAnsi(b.text());
+        text += toUtf8(b.text());
         text += "\r\n";
     }
     return text;

@@ -12,6 +12,7 @@ namespace tags
 
 // Puts `open` before and `close` after the editor's selection (or both at the
 // caret); the wrapped text stays selected, or the caret stands before `close`.
+// All three texts are UTF-8.
 void wrapSelection(synedit::TSynMemo& memo, const std::string& open, const std::string& close);
 
 } // namespace tags

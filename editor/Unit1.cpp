@@ -670,13 +670,16 @@ void TForm1::WriteInTabEncoding()
 // The control's own write and the encoding writes after it would each replace
 // the file; only the last one's content stays, so that one is written alone,
 // in one step, and a failure leaves the old file whole.
-void TForm1::SaveMemoAs(synedit::TSynMemo* memo, const QString& path)
+void TForm1::SaveMemoAs(synedit::TSynMemo* memo, const QString& path) { saveMemoAs(memo, path); }
+
+bool TForm1::saveMemoAs(synedit::TSynMemo* memo, const QString& path)
 {
     auto* doc = qobject_cast<DocumentTab*>(memo->parentWidget());
-    if (!doc) return;
-    documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, false));
+    if (!doc) return false;
+    if (!documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, false))) return false;
     doc->markSaved(path);
     Bar->SetPanelText(3, path);
+    return true;
 }
 
 bool TForm1::saveActive()
@@ -684,14 +687,14 @@ bool TForm1::saveActive()
     DocumentTab* doc = activeDocument();
     if (!doc) return true;
     if (QFileInfo(doc->path()).isFile()) {
-        documents::writeFile(*doc, doc->path(), documents::writeRow(*doc, FWorkingEncoding, false));
+        if (!documents::writeFile(*doc, doc->path(), documents::writeRow(*doc, FWorkingEncoding, false)))
+            return false;
         doc->memo()->SetModified(false);
         return true;
     }
     const auto path = documents::askSavePath(SaveD);
     if (!path) return false;
-    SaveMemoAs(doc->memo(), *path);
-    return true;
+    return saveMemoAs(doc->memo(), *path);
 }
 
 bool TForm1::SaveTabForClose(int index)
@@ -704,7 +707,7 @@ bool TForm1::SaveTabForClose(int index)
         if (!chosen) return false;
         path = *chosen;
     }
-    documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, true));
+    if (!documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, true))) return false;
     doc->markSaved(path);
     Bar->SetPanelText(3, path);
     return true;

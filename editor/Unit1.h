@@ -203,7 +203,7 @@ class TForm1 : public QMainWindow
     void WriteInWorkingEncoding();
     void WriteInTabEncoding();
     void SaveMemoAs(synedit::TSynMemo* memo, const QString& path);
-    // False when the user cancelled the save dialog.
+    // False when the user cancelled the save dialog or declined a lossy write.
     bool SaveTabForClose(int index);
     // The reopen item that carries the check mark (ckUtf8, ckIso88592, ckCp1250).
     int ReopenChoice() const { return FReopenChoice; }
@@ -213,8 +213,11 @@ class TForm1 : public QMainWindow
     // and decoded into the document.
     void DecodeLoadedText(DocumentTab* doc, DocumentTab::RawFile raw);
     void reopen(int kind);
-    // "Zapisz" of the active document; false when the user cancelled.
+    // "Zapisz" of the active document; false when the user cancelled or
+    // declined a lossy write.
     bool saveActive();
+    // SaveMemoAs; false when nothing was written (the user declined a lossy write).
+    bool saveMemoAs(synedit::TSynMemo* memo, const QString& path);
     // Closes every document; false when the user stopped it with Cancel.
     bool closeAllDocuments();
     void closeActiveTab();

@@ -534,6 +534,8 @@ std::optional<Declaration> FindDeclaration(std::string_view line)
     return Declaration{Declaration::Mention, DeclaredCharset(l), first, first + kCharset.size()};
 }
 
+char16_t IsoToUnicode(unsigned char byte) { return isoToUnicode(byte); }
+
 void IsoToCp1250(const char* in, std::size_t n, char* out) { isoToCp(in, n, out); }
 void IsoToCp1250Replace(const char* in, std::size_t n, char* out) { repair(in, n, out); }
 char* Cp1250ToIso(const char* in, std::size_t n, char* out, std::size_t* replaced)

@@ -95,7 +95,11 @@ struct Declaration {
 };
 std::optional<Declaration> FindDeclaration(std::string_view line);
 
-// The ISO-8859-2 road. Reading: every character that both code pages have
+// The character of an ISO-8859-2 byte: 00..9F stand for U+0000..U+009F (the
+// C1 controls among them), A0..FF by the ISO-8859-2 table.
+char16_t IsoToUnicode(unsigned char byte);
+
+// The ISO-8859-2 road between the two code pages. Reading: every character that both code pages have
 // takes its CP-1250 byte (A1..BE hold the fifteen codes that differ); the C1
 // controls CP-1250 lacks stay as they are. Same length.
 std::string IsoToCp1250(std::string_view line);

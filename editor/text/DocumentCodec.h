@@ -1,6 +1,7 @@
 #pragma once
-// A whole document's lines decoded into the editor's CP-1250 text after a load
-// or a reopen, and encoded into the bytes of its file on a write.
+// A file's bytes decoded into the document's text (UTF-8, as the editor
+// control holds it) after a load or a reopen, and the text encoded into the
+// bytes of its file on a write.
 #include "Charset.h"
 
 class QString;
@@ -14,22 +15,12 @@ class QString;
 namespace codec
 {
 
-struct DecodedText {
-    std::vector<std::string> lines;
-    // Characters the UTF-8 road could not keep (a best fit or "?"), and the
-    // 0-based index of the first line holding one (-1: none).
-    std::size_t replaced = 0;
-    int firstReplacedLine = -1;
-};
-
-// Every line by the working encoding: 0 the UTF-8 reading road, 1 IsoToCp1250,
-// 2 IsoToCp1250Replace; any other index leaves the lines as they are. Line i of
-// the result comes from line i of the input.
-DecodedText DecodeLines(std::vector<std::string> raw, int workingEncoding);
-
-// A file's bytes decoded by the working encoding, as DecodeLines decodes its
-// lines (split at CR LF, CR and LF), straight into the text the editor
-// control holds: UTF-8 with one LF between lines and none after the last.
+// A file's bytes decoded by the working encoding (lines split at CR LF, CR
+// and LF) straight into the text the editor control holds: UTF-8 with one LF
+// between lines and none after the last. 0: the UTF-8 road (well-formed UTF-8
+// as it stands, each ill-formed byte a "?", a leading byte-order mark
+// dropped); 1: ISO-8859-2, every byte its own character; 2: CP-1250 after the
+// repair of the six letters; any other index: plain CP-1250.
 struct DecodedDocument {
     std::string text;
     // Whether the file gave a line at all (only an empty one gives none): an
@@ -37,7 +28,8 @@ struct DecodedDocument {
     bool anyLine = false;
     // Whether the file held a CR and whether it held an LF.
     bool hasCR = false, hasLF = false;
-    // As in DecodedText.
+    // Ill-formed bytes the UTF-8 road made "?", and the 0-based index of the
+    // first line holding one (-1: none).
     std::size_t replaced = 0;
     int firstReplacedLine = -1;
 };
@@ -47,8 +39,6 @@ DecodedDocument DecodeDocument(std::string bytes, int workingEncoding);
 // Whether a loaded file that declares no known encoding is UTF-8 after all:
 // well-formed, with at least one multi-byte sequence besides a byte-order mark
 // at its start. A Polish ISO-8859-2 or CP-1250 text practically never is.
-bool IsUndeclaredUtf8(const std::vector<std::string>& raw);
-// The same over the file's bytes.
 bool IsUndeclaredUtf8(std::string_view bytes);
 
 // The working encoding a decode after a load takes from the document's name:
@@ -59,54 +49,44 @@ std::optional<int> ReopenIndexFromName(const QString& name);
 // The row a write in the working encoding uses: 0 to 3; none for -1 (or other).
 std::optional<TCharsetKind> KindFromWorkingEncoding(int index);
 
-// What a write could not keep: characters ISO-8859-2 lacks, written as their
-// nearest plain form or "?", and the 0-based index of the first line holding
-// one (-1: none). The other rows keep every character.
+// What a write could not keep: characters the encoding lacks, written as
+// their nearest plain form or "?", and the 0-based index of the first line holding one (-1: none).
 struct EncodeStats {
     std::size_t replaced = 0;
     int firstReplacedLine = -1;
 };
 
-// The file's bytes: every line converted by the kind's row (UTF-8: widened
-// through CP-1250 and encoded; ISO-8859-2: Cp1250ToIso; CP-1250:
-// IsoToCp1250Replace; Nieznany: unchanged), each followed by CR LF, the last
-// one too. No byte-order mark; no lines give no bytes.
-std::string EncodeDocument(const std::vector<std::string>& lines, TCharsetKind kind,
-                           EncodeStats* stats = nullptr);
-std::string EncodeDocument(const std::vector<std::string_view>& lines, TCharsetKind kind,
-                           EncodeStats* stats = nullptr);
-// The same bytes handed to `sink` in chunks of a bounded size, so that a large
-// document is written without a second copy of it in memory.
 using ByteSink = std::function<void(std::string_view chunk)>;
-void WriteDocument(const std::vector<std::string>& lines, TCharsetKind kind, const ByteSink& sink,
-                   EncodeStats* stats = nullptr);
-void WriteDocument(const std::vector<std::string_view>& lines, TCharsetKind kind, const ByteSink& sink,
-                   EncodeStats* stats = nullptr);
 
-// The same file's bytes written straight from the document's text as the
-// editor control holds it (UTF-8 with each CP-1250 byte as its character,
-// lines ending in LF, no break after the last line): every character by the
-// kind's row, every LF as CR LF, and CR LF after the last line when the
-// document has lines (an empty text with lines is one empty line). Chunks of
-// at most `chunk` bytes (at least 320) go to `sink`; nothing of the document is
-// copied whole, and no line is made a string.
+// The file's bytes written straight from the document's text as the editor
+// control holds it (UTF-8, lines ending in LF, no break after the last line):
+// UTF-8 as it stands; ISO-8859-2 every character it has as its byte (the C1
+// controls too), CP-1250 and Nieznany every character CP-1250 has as its
+// byte, and each character the 8-bit encoding lacks as its nearest plain form
+// or "?"; every LF as CR LF, and CR LF after
+// the last line when the document has lines (an empty text with lines is one
+// empty line). Chunks of at most `chunk` bytes (at least 320) go to `sink`;
+// nothing of the document is copied whole, and no line is made a string.
 inline constexpr std::size_t kWriteChunk = 256 * 1024;
 void WriteDocumentText(std::string_view text, bool hasLines, TCharsetKind kind, const ByteSink& sink,
                        EncodeStats* stats = nullptr, std::size_t chunk = kWriteChunk);
 
-// Writes the document's file bytes to `path` in one step: they go to a
-// temporary file in the same folder, which replaces the target (keeping its
-// permissions) only when complete. A missing, read-only or unwritable target,
-// or a write that fails, raises vcl::EFCreateError("Cannot create file %s") and
-// leaves the old file as it was. Gives what the write could not keep.
-EncodeStats WriteDocumentFile(const QString& path, const std::vector<std::string>& lines, TCharsetKind kind);
-// The same from the document's text (as WriteDocumentText takes it).
+// What WriteDocumentText would not keep of `text`, written nowhere: what a
+// save asks about before it writes.
+EncodeStats LostInText(std::string_view text, TCharsetKind kind);
+
+// Writes the document's file bytes (as WriteDocumentText gives them) to
+// `path` in one step: they go to a temporary file in the same folder, which
+// replaces the target (keeping its permissions) only when complete. A missing,
+// read-only or unwritable target, or a write that fails, raises
+// vcl::EFCreateError("Cannot create file %s") and leaves the old file as it
+// was. Gives what the write could not keep.
 EncodeStats WriteDocumentTextFile(const QString& path, std::string_view text, bool hasLines,
                                   TCharsetKind kind);
 
-// The warning after a UTF-8 decode that replaced characters; `firstLine` 0-based.
+// The warning after a UTF-8 decode that met ill-formed bytes; `firstLine` 0-based.
 QString ReplacedCharactersWarning(std::size_t replaced, int firstLine);
-// The warning after a write in ISO-8859-2 that replaced characters.
-QString IsoWriteWarning(std::size_t replaced, int firstLine);
+// The question before a write in `encoding` that would replace characters.
+QString LossyWriteQuestion(const QString& encoding, std::size_t replaced, int firstLine);
 
 } // namespace codec

@@ -1,7 +1,7 @@
 #include "TableText.h"
 
 #include "platform/rtl/Errors.h"
-#include "platform/win/CodePage.h"
+#include <QString>
 
 #include <algorithm>
 
@@ -41,8 +41,8 @@ std::vector<std::string> BuildTable(GenSettings& gen, const TableForm& form)
     gen.GenAlign = quoted(form.align);
     gen.GenHeader = form.header;
 
-    const int rows = vcl::StrToInt(win::fromAnsi(form.rows));
-    const int columns = vcl::StrToInt(win::fromAnsi(form.columns));
+    const int rows = vcl::StrToInt(QString::fromStdString(form.rows));
+    const int columns = vcl::StrToInt(QString::fromStdString(form.columns));
     const long long cells = std::max(columns, 0);
     const long long lines = 3 + std::max(rows, 0) * (cells + 2);
     if (lines > kMaxTableLines)

@@ -1,7 +1,7 @@
 #pragma once
 // The text of the table generator: the dialog's settings in, the lines of an
-// HTML table out. Texts are the editor's 8-bit CP-1250 text and go into the
-// markup exactly as typed; only the row and column counts are read as numbers.
+// HTML table out. Texts are UTF-8 and go into the markup exactly as typed; only the row and column counts are
+// read as numbers.
 #include <array>
 #include <string>
 #include <vector>

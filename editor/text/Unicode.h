@@ -1,8 +1,9 @@
 #pragma once
-// UTF-8 <-> UTF-16, and the editor's two UTF-8 roads through the ANSI code
-// page (CP-1250), one line at a time. Decoding validates: each maximal
-// ill-formed part of the input gives one U+FFFD. Nothing here keeps state or
-// fails.
+// UTF-8 <-> UTF-16, and the reading roads of a whole file into the text the
+// editor control holds. Decoding validates: each maximal ill-formed part of
+// the input gives one U+FFFD (or, on the reading road, one "?" per byte).
+// Nothing here keeps state or fails.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,39 +27,27 @@ std::u16string Utf8ToWideText(std::string_view utf8);
 // than one byte is among them.
 bool IsWellFormedUtf8(std::string_view utf8, bool* multibyte = nullptr);
 
-// The reading road: Utf8ToWideText, then the ANSI conversion (win::WideToAnsi:
-// best fit or "?", a byte-order mark dropped). `replaced`, when given, is
-// increased by the number of characters that took a best fit or "?" (each
-// ill-formed part among them) and of byte-order marks dropped.
-std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced = nullptr);
-// The same into a buffer with room for utf8.size() bytes; returns the end of
-// what was written. `out` may be utf8.data(): the result, never longer,
-// then overwrites the input from its start.
-char* Utf8ToAnsi(std::string_view utf8, char* out, std::size_t* replaced = nullptr);
-
-// The reading road straight into the editor control's text, over a whole
-// file: the UTF-8 bytes read as Utf8ToAnsi reads them, each character then
-// given as the UTF-8 form of its CP-1250 byte (a character CP-1250 has passes
-// unchanged), CR LF and CR made LF. In place: the result is never longer than
-// the input and overwrites it from its start.
+// The UTF-8 reading road over a whole file, in place, into the text the
+// editor control holds: well-formed UTF-8 stays as it stands (every
+// character, U+FEFF inside the text too); every byte of an ill-formed part
+// (as Utf8ToWideText finds them) becomes one "?"; CR LF and CR become LF; a
+// byte-order mark that opens the file is dropped. The result is never longer
+// than the input and overwrites it from its start.
 struct DocTextRead {
     std::size_t length = 0;    // of the result
-    std::size_t replaced = 0;  // as Utf8ToAnsi counts them
+    std::size_t replaced = 0;  // ill-formed bytes, each now a "?"
     std::size_t firstReplaced; // offset in the result of the first (npos: none)
     bool hasCR = false;        // whether the input held a CR
 };
 DocTextRead Utf8ToDocText(char* text, std::size_t n);
 
-// CP-1250 bytes, each first taken through `map` (256 bytes, none changing an
-// ASCII byte), as the editor control's text: each byte's UTF-8 form, CR LF
-// and CR made LF. The size of the result, then the result into `out`, which
-// has room for that; the second gives its end and whether a CR was seen.
-std::size_t Cp1250DocTextSize(const char* in, std::size_t n, const unsigned char* map);
-char* Cp1250ToDocText(const char* in, std::size_t n, const unsigned char* map, char* out, bool* hasCR);
-
-// The writing road: the CP-1250 line widened by win::AnsiToWide, then
-// WideTextToUtf8.
-std::string AnsiToUtf8(std::string_view ansi);
-// The same into a buffer with room for 3 * ansi.size() bytes; returns the end
-// of what was written.
-char* AnsiToUtf8(std::string_view ansi, char* out);
+// The 8-bit reading roads: each byte's character as UTF-8, its bytes packed
+// low byte first and their count in the top byte. ASCII bytes stand for
+// themselves.
+using ByteUtf8Forms = std::array<std::uint32_t, 256>;
+ByteUtf8Forms MakeByteUtf8Forms(const std::array<char16_t, 256>& characters);
+// A file's bytes by such forms as the editor control's text, CR LF and CR
+// made LF: the size of the result, then the result into `out`, which has room
+// for that; the second gives its end and whether a CR was seen.
+std::size_t SingleByteDocTextSize(const char* in, std::size_t n, const ByteUtf8Forms& forms);
+char* SingleByteToDocText(const char* in, std::size_t n, const ByteUtf8Forms& forms, char* out, bool* hasCR);

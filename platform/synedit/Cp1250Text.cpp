@@ -107,20 +107,6 @@ void appendCp1250AsDocText(std::string_view ansi, std::string& out)
     appendCp1250AsUtf8(ansi.substr(from), out);
 }
 
-int cp1250OfUtf8Char(std::string_view utf8, std::size_t& length)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    if (p[0] < 0x80) {
-        length = 1;
-        return p[0];
-    }
-    const Decoded d = decode(p, utf8.size());
-    length = d.length;
-    if (d.cp == kMalformed) return '?';
-    const win::AnsiFit fit = fitOf(d.cp);
-    return fit.kind == win::AnsiFit::Dropped ? -1 : fit.byte;
-}
-
 std::size_t rawCp1250ToUtf8Lf(const char* input, std::size_t n, char* out, bool& hasCR, bool& hasLF)
 {
     const auto& table = utf8Table();
@@ -202,52 +188,6 @@ void appendUtf8AsCp1250(std::string_view utf8, std::string& out, std::string_vie
         const win::AnsiFit fit = fitOf(d.cp);
         if (fit.kind != win::AnsiFit::Dropped) out.push_back(static_cast<char>(fit.byte));
     }
-}
-
-bool fitUtf8ToCp1250(std::string_view utf8, std::string& out, bool normalizeBreaks)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
-    const auto& table = utf8Table();
-    std::string result;
-    bool changed = false;
-    auto startChange = [&](std::size_t upTo) {
-        if (!changed) {
-            changed = true;
-            result.reserve(n);
-            result.assign(utf8.data(), upTo);
-        }
-    };
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            if (b == '\r' && normalizeBreaks) {
-                startChange(i);
-                result.push_back('\n');
-                i += (i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
-                continue;
-            }
-            if (changed) result.push_back(static_cast<char>(b));
-            ++i;
-            continue;
-        }
-        const Decoded d = decode(p + i, n - i);
-        const win::AnsiFit fit = d.cp == kMalformed ? win::AnsiFit{'?', win::AnsiFit::Default} : fitOf(d.cp);
-        if (fit.kind == win::AnsiFit::Exact) {
-            if (changed) result.append(utf8.data() + i, d.length);
-        } else {
-            startChange(i);
-            if (fit.kind != win::AnsiFit::Dropped) {
-                const Utf8Of& e = table[fit.byte];
-                result.append(e.bytes, e.length);
-            }
-        }
-        i += d.length;
-    }
-    if (!changed) return false;
-    out = std::move(result);
-    return true;
 }
 
 } // namespace synedit

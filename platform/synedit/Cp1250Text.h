@@ -1,6 +1,6 @@
 #pragma once
-// Fast conversions between the editor's 8-bit CP-1250 text and the UTF-8 that
-// QScintilla holds, one table look-up per byte.
+// Fast conversions between 8-bit CP-1250 text (the lines' 8-bit view, the
+// raw load) and the UTF-8 that QScintilla holds, one table look-up per byte.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,11 +16,6 @@ void appendCp1250AsUtf8(std::string_view ansi, std::string& out);
 // CR turned into LF.
 void appendCp1250AsDocText(std::string_view ansi, std::string& out);
 
-// The CP-1250 byte of the UTF-8 character that starts `utf8` (its best fit,
-// "?" when malformed) and the character's length in bytes; -1 for a character
-// the conversion drops (U+FEFF). `utf8` must not be empty.
-int cp1250OfUtf8Char(std::string_view utf8, std::size_t& length);
-
 // A raw file's CP-1250 bytes as UTF-8 with every CR LF, CR and LF turned into
 // LF, written to `out` (room for 3 * n bytes); returns the bytes written and
 // tells whether a CR and whether an LF were seen.
@@ -35,10 +30,5 @@ std::vector<std::string> splitRawLines(const char* in, std::size_t n, bool& hasC
 // A character CP-1250 lacks takes its best fit or "?" (U+FEFF is dropped), as
 // the ANSI conversion does; a malformed byte gives "?".
 void appendUtf8AsCp1250(std::string_view utf8, std::string& out, std::string_view lineBreak = "\n");
-
-// UTF-8 text made to hold only characters CP-1250 has (the round trip through
-// CP-1250), with CR LF and CR turned into LF when `normalizeBreaks`.
-// Returns false, leaving `out` untouched, when nothing would change.
-bool fitUtf8ToCp1250(std::string_view utf8, std::string& out, bool normalizeBreaks);
 
 } // namespace synedit

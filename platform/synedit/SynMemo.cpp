@@ -43,15 +43,19 @@ using SB = QsciScintillaBase;
 QColor btnFace() { return QApplication::palette().color(QPalette::Button); }
 QColor btnHighlight() { return QApplication::palette().color(QPalette::Light); }
 
-bool fitsCp1250(const QString& s)
+// QScintilla types a key's text only when its first unit is printable: a
+// character beyond U+FFFF (a surrogate pair) or a format character (a
+// zero-width space, U+FEFF) would be lost. Such a text, with no control
+// character and no Ctrl or Meta held, is typed here instead.
+bool typedButRefused(const QKeyEvent& e)
 {
-    for (QChar c : s)
-        if (c.unicode() >= 0x80 && win::unicodeToCp1250(c.unicode()).kind != win::AnsiFit::Exact)
-            return false;
+    const QString text = e.text();
+    if (text.isEmpty() || text.front().isPrint()) return false;
+    if (e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control) return false;
     return true;
 }
-
-QString fitToCp1250(const QString& s) { return win::fromAnsi(win::toAnsi(s)); }
 
 // CP-1250 text as the document holds it: UTF-8 with LF breaks.
 std::string toDocText(std::string_view ansi)
@@ -60,6 +64,34 @@ std::string toDocText(std::string_view ansi)
     out.reserve(ansi.size() + ansi.size() / 4);
     appendCp1250AsDocText(ansi, out);
     return out;
+}
+
+// UTF-8 text as the document holds it: CR LF and CR made LF (a CR in the
+// control is a display break).
+std::string_view lfText(std::string_view utf8, std::string& buffer)
+{
+    if (utf8.find('\r') == std::string_view::npos) return utf8;
+    buffer.clear();
+    buffer.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r')
+            buffer.push_back(utf8[i]);
+        else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n')
+            buffer.push_back('\n');
+    }
+    return buffer;
+}
+
+// Document text with every LF as CR LF, appended.
+void appendCrLf(std::string_view text, std::string& out)
+{
+    for (std::size_t from = 0;;) {
+        const std::size_t lf = text.find('\n', from);
+        out.append(text.substr(from, lf == std::string_view::npos ? std::string_view::npos : lf - from));
+        if (lf == std::string_view::npos) return;
+        out.append("\r\n");
+        from = lf + 1;
+    }
 }
 
 std::string_view breakText(TLineBreak b)
@@ -107,12 +139,7 @@ struct TSynMemo::Impl {
     bool trimming = false;
     // Inside an insertion made by a command rather than typed.
     int commandEdit = 0;
-
-    // Insertions that reached the document with characters CP-1250 lacks.
-    std::vector<std::pair<long, long>> unfitted;
-    bool fixScheduled = false;
     bool reportScheduled = false;
-    bool fixing = false;
 
     long sci(unsigned msg, unsigned long w = 0, long l = 0) const { return q.SendScintilla(msg, w, l); }
     long length() const { return sci(SB::SCI_GETLENGTH); }
@@ -469,7 +496,6 @@ struct TSynMemo::Impl {
         oneEmptyLine = emptyIsOneLine;
         editedLine = -1;
         touched.clear();
-        unfitted.clear();
     }
 
     void ensureCharIndex() const
@@ -522,30 +548,18 @@ struct TSynMemo::Impl {
         return col == 0 ? start : sci(SB::SCI_POSITIONRELATIVE, start, col);
     }
 
-    // Shifts the remembered line numbers and ranges over an insertion or deletion.
-    void shift(long pos, long len, bool inserted, long linesAdded)
+    // Shifts the remembered line numbers over an insertion or deletion.
+    void shift(long pos, long linesAdded)
     {
-        if (linesAdded != 0) {
-            const long line = lineOf(pos);
-            auto move = [&](int& l) {
-                if (l <= line) return;
-                l = static_cast<int>(std::max<long>(l + linesAdded, line));
-            };
-            if (editedLine >= 0) move(editedLine);
-            for (int& l : touched)
-                move(l);
-        }
-        for (auto& [start, size] : unfitted) {
-            if (inserted) {
-                if (start >= pos) start += len;
-            } else if (start >= pos + len) {
-                start -= len;
-            } else if (start + size > pos) {
-                const long end = std::max(pos, start + size - len);
-                start = std::min(start, pos);
-                size = end - start;
-            }
-        }
+        if (linesAdded == 0) return;
+        const long line = lineOf(pos);
+        auto move = [&](int& l) {
+            if (l <= line) return;
+            l = static_cast<int>(std::max<long>(l + linesAdded, line));
+        };
+        if (editedLine >= 0) move(editedLine);
+        for (int& l : touched)
+            move(l);
     }
 
     // The lines an insertion adds (a deletion removes: negative).
@@ -559,13 +573,13 @@ struct TSynMemo::Impl {
     // its text is in the document (at the next notification, report or action).
     struct PendingInsert {
         long pos = 0, len = 0;
-        bool lineOp = false, recording = false, fixing = false, command = false;
+        bool lineOp = false, recording = false;
     };
     std::optional<PendingInsert> pendingInsert;
 
     bool recordingNow(int type) const
     {
-        return busy == 0 && !trimming && !fixing && commandEdit == 0 &&
+        return busy == 0 && !trimming && commandEdit == 0 &&
                !(type & (SB::SC_PERFORMED_UNDO | SB::SC_PERFORMED_REDO));
     }
 
@@ -579,13 +593,13 @@ struct TSynMemo::Impl {
         if (len <= 0) return;
         breaksChanged();
         if (inserted) {
-            pendingInsert = PendingInsert{pos, len, busy > 0, recordingNow(type), fixing, commandEdit > 0};
+            pendingInsert = PendingInsert{pos, len, busy > 0, recordingNow(type)};
         } else {
             AccessibleTextRemoved(q, pos, len);
             const bool recording = recordingNow(type);
             long linesAdded = 0;
             if (editedLine >= 0 || !touched.empty()) linesAdded = -linesIn(range(pos, pos + len));
-            shift(pos, len, false, linesAdded);
+            shift(pos, linesAdded);
             if (busy > 0) return;
             oneEmptyLine = true;
             if (recording) touched.push_back(static_cast<int>(lineOf(pos)));
@@ -612,7 +626,7 @@ struct TSynMemo::Impl {
         AccessibleTextInserted(q, p.pos, text);
         long linesAdded = 0;
         if (editedLine >= 0 || !touched.empty() || p.recording) linesAdded = linesIn(text);
-        shift(p.pos, p.len, true, linesAdded);
+        shift(p.pos, linesAdded);
         if (p.lineOp) return;
         oneEmptyLine = true;
         if (p.recording) {
@@ -620,45 +634,6 @@ struct TSynMemo::Impl {
             touched.push_back(line);
             if (linesAdded > 0) touched.push_back(line + static_cast<int>(linesAdded));
         }
-        // A command's text was made from CP-1250 text and fits already.
-        if (!p.fixing && !p.command) {
-            std::string fitted;
-            if (fitUtf8ToCp1250(text, fitted, !mayHaveBreaks)) {
-                unfitted.emplace_back(p.pos, p.len);
-                scheduleFix();
-            }
-        }
-    }
-
-    void scheduleFix()
-    {
-        if (fixScheduled) return;
-        fixScheduled = true;
-        QTimer::singleShot(0, &q, [this] { afterAction(); });
-    }
-
-    // Brings insertions that bypassed the input paths into CP-1250.
-    void fixUnfitted()
-    {
-        settleInsert();
-        fixScheduled = false;
-        if (unfitted.empty()) return;
-        auto ranges = std::move(unfitted);
-        unfitted.clear();
-        fixing = true;
-        sci(SB::SCI_BEGINUNDOACTION);
-        for (auto [start, size] : ranges) {
-            const long docLength = length();
-            if (start > docLength) continue;
-            const long from = lineStart(lineOf(start));
-            const long lastLine = lineOf(std::min(start + size, docLength));
-            const long to = lastLine + 1 < lineCount() ? lineStart(lastLine + 1) : docLength;
-            std::string fitted;
-            // A CR here is a display break (it came back with an undo or redo).
-            if (fitUtf8ToCp1250(range(from, to), fitted, !mayHaveBreaks)) replaceRange(from, to, fitted);
-        }
-        sci(SB::SCI_ENDUNDOACTION);
-        fixing = false;
     }
 
     // The trailing blanks of a document line (display breaks among them go too).
@@ -710,13 +685,11 @@ struct TSynMemo::Impl {
         editedLine = stillOnEdited ? caretRow : -1;
     }
 
-    // After anything the user did: fit what bypassed the input paths, trim the
-    // lines left behind, report.
+    // After anything the user did: trim the lines left behind, report.
     void afterAction()
     {
         settleInsert();
         if (busy > 0) return;
-        fixUnfitted();
         trimLeftLines();
         report();
     }
@@ -1046,7 +1019,7 @@ void TSynMemo::SetSelLength(int length)
 
 std::string TSynMemo::SelText() const
 {
-    std::string out;
+    std::string out, buffer;
     if (SendScintilla(SCI_SELECTIONISRECTANGLE)) {
         std::vector<std::pair<long, long>> parts;
         const long n = SendScintilla(SCI_GETSELECTIONS);
@@ -1054,23 +1027,21 @@ std::string TSynMemo::SelText() const
             parts.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i),
                                SendScintilla(SCI_GETSELECTIONNEND, i));
         std::sort(parts.begin(), parts.end());
-        std::string buffer;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (i > 0) out += "\r\n";
-            appendUtf8AsCp1250(d->docRange(parts[i].first, parts[i].second, buffer), out, "\r\n");
+            appendCrLf(d->docRange(parts[i].first, parts[i].second, buffer), out);
         }
         return out;
     }
-    std::string buffer;
-    appendUtf8AsCp1250(
-        d->docRange(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND), buffer), out,
-        "\r\n");
+    appendCrLf(d->docRange(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND), buffer),
+               out);
     return out;
 }
 
 void TSynMemo::SetSelText(std::string_view text)
 {
-    const std::string utf8 = toDocText(text);
+    std::string buffer;
+    const std::string_view utf8 = lfText(text, buffer);
     // What a command inserts is its own text: the trailing-blank trimming of
     // edited lines leaves it alone.
     ++d->commandEdit;
@@ -1083,7 +1054,8 @@ void TSynMemo::SetSelText(std::string_view text)
         // the text, and the caret is put after both once (an insertion at the
         // caret would otherwise move it over the gap a second time).
         const long vs = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0);
-        const std::string inserted = std::string(static_cast<std::size_t>(std::max(vs, 0L)), ' ') + utf8;
+        std::string inserted(static_cast<std::size_t>(std::max(vs, 0L)), ' ');
+        inserted.append(utf8);
         if (!inserted.empty()) {
             const long pos = SendScintilla(SCI_GETCURRENTPOS);
             SendScintilla(SCI_INSERTTEXT, pos, inserted.c_str());
@@ -1263,17 +1235,11 @@ void TSynMemo::keyPressEvent(QKeyEvent* e)
         d->afterAction();
         return;
     }
-    const QString text = e->text();
-    if (!text.isEmpty() && !fitsCp1250(text)) {
-        const QString fitted = fitToCp1250(text);
-        if (fitted.isEmpty()) {
-            e->accept();
-        } else {
-            QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
-                           e->nativeModifiers(), fitted, e->isAutoRepeat(), static_cast<quint16>(e->count()));
-            QsciScintilla::keyPressEvent(&copy);
-            e->setAccepted(copy.isAccepted());
-        }
+    if (typedButRefused(*e)) {
+        // Typed as QScintilla types a printable character.
+        const QByteArray utf8 = e->text().toUtf8();
+        SendScintilla(SCI_REPLACESEL, utf8.constData());
+        e->accept();
     } else {
         QsciScintilla::keyPressEvent(e);
     }
@@ -1282,13 +1248,7 @@ void TSynMemo::keyPressEvent(QKeyEvent* e)
 
 void TSynMemo::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (!fitsCp1250(e->commitString())) {
-        QInputMethodEvent copy(e->preeditString(), e->attributes());
-        copy.setCommitString(fitToCp1250(e->commitString()), e->replacementStart(), e->replacementLength());
-        QsciScintilla::inputMethodEvent(&copy);
-    } else {
-        QsciScintilla::inputMethodEvent(e);
-    }
+    QsciScintilla::inputMethodEvent(e);
     d->afterAction();
 }
 
@@ -1345,11 +1305,12 @@ QMimeData* TSynMemo::toMimeData(const QByteArray& text, bool rectangular) const
 
 QByteArray TSynMemo::fromMimeData(const QMimeData* source, bool& rectangular) const
 {
+    // A dropped text's CR LF and CR become LF: a CR in the control is a display break.
     QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
-    std::string fitted;
-    if (fitUtf8ToCp1250(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), fitted,
-                        true))
-        return QByteArray(fitted.data(), static_cast<qsizetype>(fitted.size()));
+    std::string buffer;
+    const std::string_view in(text.constData(), static_cast<std::size_t>(text.size()));
+    const std::string_view lf = lfText(in, buffer);
+    if (lf.data() != in.data()) return QByteArray(lf.data(), static_cast<qsizetype>(lf.size()));
     return text;
 }
 
@@ -1358,22 +1319,29 @@ QByteArray TSynMemo::fromMimeData(const QMimeData* source, bool& rectangular) co
 
 int TSynEditStringList::Count() const { return memo_.d->count(); }
 
-std::string TSynEditStringList::Get(int index) const
+std::string TSynEditStringList::GetUtf8(int index) const
 {
     auto& d = *memo_.d;
     if (index < 0 || index >= d.count()) throw vcl::EListError::outOfBounds(index);
-    std::string out, buffer;
-    if (d.length() > 0)
-        appendUtf8AsCp1250(d.docRange(d.docLineStart(index), d.docLineEnd(index), buffer), out);
+    std::string buffer;
+    if (d.length() == 0) return {};
+    return std::string(d.docRange(d.docLineStart(index), d.docLineEnd(index), buffer));
+}
+
+std::string TSynEditStringList::Get(int index) const
+{
+    std::string out;
+    appendUtf8AsCp1250(GetUtf8(index), out);
     return out;
 }
 
-void TSynEditStringList::Put(int index, std::string_view line)
+void TSynEditStringList::PutUtf8(int index, std::string_view line)
 {
     auto& d = *memo_.d;
     if (index < 0 || index >= d.count()) throw vcl::EListError::outOfBounds(index);
     TSynMemo::Impl::LineOp op(d);
-    const std::string text = d.rowsOf(toDocText(line));
+    std::string buffer;
+    const std::string text = d.rowsOf(std::string(lfText(line, buffer)));
     if (d.length() == 0)
         d.replaceRange(0, 0, text);
     else
@@ -1381,13 +1349,16 @@ void TSynEditStringList::Put(int index, std::string_view line)
     d.oneEmptyLine = true;
 }
 
-void TSynEditStringList::Insert(int index, std::string_view line)
+void TSynEditStringList::Put(int index, std::string_view line) { PutUtf8(index, toDocText(line)); }
+
+void TSynEditStringList::InsertUtf8(int index, std::string_view line)
 {
     auto& d = *memo_.d;
     const int n = d.count();
     if (index < 0 || index > n) throw vcl::EListError::invalidStringIndex(index);
     TSynMemo::Impl::LineOp op(d);
-    std::string text = d.rowsOf(toDocText(line));
+    std::string buffer;
+    std::string text = d.rowsOf(std::string(lfText(line, buffer)));
     if (n == 0) {
         d.replaceRange(0, 0, text);
     } else if (index < n) {
@@ -1401,6 +1372,8 @@ void TSynEditStringList::Insert(int index, std::string_view line)
     }
     d.oneEmptyLine = true;
 }
+
+void TSynEditStringList::Insert(int index, std::string_view line) { InsertUtf8(index, toDocText(line)); }
 
 void TSynEditStringList::Delete(int index)
 {

@@ -1,10 +1,13 @@
 #pragma once
 // TSynMemo: the editor control of one document, on QsciScintilla.
 //
-// The document is kept in QScintilla in UTF-8 mode, each CP-1250 byte shown as
-// its character; `Lines()` is the 8-bit CP-1250 view of it. A character typed,
-// pasted or dropped that CP-1250 lacks is replaced at once as the ANSI
-// conversion would (win::WideToAnsi), so what the user sees is what is saved.
+// The document is kept in QScintilla in UTF-8 mode and holds any character:
+// what is typed, pasted, dropped or inserted by a command stays as it is.
+// `BufferText()` is the document's text (UTF-8, LF between lines); the
+// selection's text and the *Utf8 line operations give and take UTF-8 too.
+// `Lines()` also offers the 8-bit CP-1250 view of the lines (Get, Put,
+// Insert, Assign, ToVector, LoadFromFile): a character CP-1250 lacks reads
+// there as its best fit or "?".
 //
 // A line longer than kLongLine bytes is shown as rows of about kRowBytes
 // (DisplayBreaks.h): the breaks between them are the control's own and never
@@ -42,7 +45,8 @@ enum class TLineBreak { CRLF, LF, CR };
 class TSynMemo;
 class TSynCustomHighlighter;
 
-// The editor's lines as 8-bit CP-1250 text, without line-break characters.
+// The editor's lines, without line-break characters: as UTF-8 (GetUtf8,
+// PutUtf8, InsertUtf8) or as 8-bit CP-1250 text (the others).
 //
 // The line model: the document's text is its lines joined by line breaks, with
 // no break after the last line. A load drops the break that ends the file, so an
@@ -64,6 +68,12 @@ class TSynEditStringList
 
     int Count() const;
     // Raises vcl::EListError ("List index out of bounds (%d)") outside 0..Count-1.
+    std::string GetUtf8(int index) const;
+    void PutUtf8(int index, std::string_view line);
+    // 0..Count; raises "Invalid stringlist index %d" outside.
+    void InsertUtf8(int index, std::string_view line);
+
+    // The same in CP-1250.
     std::string Get(int index) const;
     std::string operator[](int index) const { return Get(index); }
     // Raises "List index out of bounds (%d)" outside 0..Count-1.
@@ -91,8 +101,9 @@ class TSynEditStringList
     // (UTF-8 of CP-1250 characters, LF between lines, none after the last);
     // `anyLine` false only for an empty file, whose document has no line.
     void AssignLoadedText(std::string documentUtf8, TLineBreak lineBreak, bool anyLine);
-    // The control's own write: every line, unconverted, followed by the
-    // remembered break (CR LF for a document never loaded), the last one too.
+    // The control's own write: every line in CP-1250 (a character CP-1250
+    // lacks as its best fit or "?"), followed by the remembered break (CR LF
+    // for a document never loaded), the last one too.
     // Raises vcl::EFCreateError("Cannot create file %s"); a failed write leaves
     // the old file as it was.
     void SaveToFile(const QString& path) const;
@@ -105,9 +116,7 @@ class TSynEditStringList
 };
 
 // Use the operations below (and Lines()) rather than QScintilla's own text
-// setters: what they insert is already CP-1250 text. Typing, input methods,
-// paste and drop are fitted to CP-1250 before they reach the document; any other
-// insertion is fitted right after it, once control returns to the event loop.
+// setters: they keep the document's line model and its display breaks.
 class TSynMemo : public QsciScintilla
 {
     Q_OBJECT
@@ -145,8 +154,7 @@ class TSynMemo : public QsciScintilla
     QString Hint() const { return hint_; }
     void SetHint(const QString& hint) { hint_ = hint; }
 
-    // The document's own bytes: UTF-8 with each CP-1250 byte as its character,
-    // lines ending in LF. Read in place, or, while display breaks show a long
+    // The document's text: UTF-8, lines ending in LF. Read in place, or, while display breaks show a long
     // line in rows, a copy without them. Valid until the next edit.
     std::string_view BufferText() const;
 
@@ -171,10 +179,10 @@ class TSynMemo : public QsciScintilla
     int SelLength() const;
     // Selects `length` characters from SelStart, the caret staying at the start.
     void SetSelLength(int length);
-    // The selected text with CR LF breaks, in CP-1250.
+    // The selected text in UTF-8 with CR LF breaks.
     std::string SelText() const;
-    // Replaces the selection (or inserts at the caret); CR LF, CR or LF in the
-    // text become line breaks.
+    // Replaces the selection (or inserts at the caret) by UTF-8 text; CR LF,
+    // CR or LF in it become line breaks.
     void SetSelText(std::string_view text);
 
     // A command's edit of the document text itself: the bytes [from, to) of

@@ -34,6 +34,14 @@ class EditorTest : public ::testing::Test
         return *form;
     }
 
+    // The file written, then opened in the window (made first when there is none).
+    TForm1& open(const QString& name, const QByteArray& bytes)
+    {
+        TForm1& f = form ? *form : makeForm();
+        f.OpenDocumentTab(name, write(name, bytes));
+        return f;
+    }
+
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);

@@ -1,6 +1,5 @@
 #include "Hex.h"
 #include "editor/text/DocumentCodec.h"
-#include "platform/synedit/Cp1250Text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,57 +9,8 @@
 
 using namespace codec;
 
-TEST(EncodeDocument, RowsOfTheWritingTable)
-{
-    struct Case {
-        std::vector<std::string> lines;
-        TCharsetKind kind;
-        const char* bytes;
-    } cases[] = {
-        {{"\xB9"}, ckUtf8, "C4 85 0D 0A"},
-        {{"\xB9"}, ckIso88592, "B1 0D 0A"},
-        {{"\xB9"}, ckCp1250, "B9 0D 0A"},
-        {{"\xB1"}, ckCp1250, "B9 0D 0A"}, // the plus-minus sign becomes ą
-        {{"\xB1\xB9"}, ckUnknown, "B1 B9 0D 0A"},
-        {{"\xA3\xF3\x64\x9F"}, ckUtf8, "C5 81 C3 B3 64 C5 BA 0D 0A"},
-        {{}, ckUtf8, ""},
-        {{}, ckUnknown, ""},
-        {{""}, ckIso88592, "0D 0A"},
-        {{"a", "", "b"}, ckCp1250, "61 0D 0A 0D 0A 62 0D 0A"},
-        {{"\x80\x81"}, ckUtf8, "E2 82 AC C2 81 0D 0A"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(hex(EncodeDocument(c.lines, c.kind)), c.bytes) << c.kind;
-        std::vector<std::string_view> views(c.lines.begin(), c.lines.end());
-        EXPECT_EQ(hex(EncodeDocument(views, c.kind)), c.bytes) << c.kind;
-    }
-}
-
-TEST(EncodeDocument, IsoRowCountsWhatItReplacesAndWhere)
-{
-    const std::vector<std::string> lines = {"ok", "\x84x\x94", "\x85", std::string(100000, 'a') + "\x96"};
-    EncodeStats stats;
-    EXPECT_EQ(hex(EncodeDocument(lines, ckIso88592, &stats).substr(0, 17)),
-              "6F 6B 0D 0A 22 78 22 0D 0A 2E 2E 2E 0D 0A 61 61 61");
-    EXPECT_EQ(stats.replaced, 4u);
-    EXPECT_EQ(stats.firstReplacedLine, 1);
-    // Written in chunks, a line longer than a chunk included: the same bytes, the same count.
-    std::string written;
-    EncodeStats chunked;
-    WriteDocument(
-        lines, ckIso88592, [&](std::string_view chunk) { written += chunk; }, &chunked);
-    EXPECT_EQ(written, EncodeDocument(lines, ckIso88592));
-    EXPECT_EQ(chunked.replaced, 4u);
-    EXPECT_EQ(chunked.firstReplacedLine, 1);
-    // The other rows keep everything.
-    EncodeStats none;
-    EncodeDocument(lines, ckUtf8, &none);
-    EXPECT_EQ(none.replaced, 0u);
-    EXPECT_EQ(none.firstReplacedLine, -1);
-}
-
 // The document's text as the editor control holds it, written straight from
-// that text: the same bytes as the line road, however the chunks fall.
+// that text, however the chunks fall.
 namespace
 {
 
@@ -84,18 +34,13 @@ TextWrite writeText(std::string_view text, bool hasLines, TCharsetKind kind, std
     return w;
 }
 
-// The line road's input for the same text: its lines in CP-1250.
-std::vector<std::string> linesOf(std::string_view text, bool hasLines)
+// The text with every LF as CR LF and CR LF after the last line.
+std::string crlfFile(std::string_view text)
 {
-    std::vector<std::string> lines;
-    if (!hasLines) return lines;
-    for (std::size_t from = 0;;) {
-        const std::size_t nl = text.find('\n', from);
-        synedit::appendUtf8AsCp1250(text.substr(from, nl == std::string_view::npos ? nl : nl - from),
-                                    lines.emplace_back());
-        if (nl == std::string_view::npos) return lines;
-        from = nl + 1;
-    }
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out + "\r\n";
 }
 
 } // namespace
@@ -104,34 +49,42 @@ TEST(WriteDocumentText, DocumentsThroughEveryRow)
 {
     // "Łódź ąśź Ą±" as the control holds it.
     const std::string polish = "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC4\x85\xC5\x9B\xC5\xBA \xC4\x84\xC2\xB1";
+    // ñ Ж → 😀, a C1 control (U+0085) and a zero-width space.
+    const std::string wide = "\xC3\xB1\xD0\x96\xE2\x86\x92\xF0\x9F\x98\x80\xC2\x85\xE2\x80\x8B";
     struct Case {
         std::string text;
         bool hasLines;
         TCharsetKind kind;
         const char* bytes;
+        std::size_t replaced;
     } cases[] = {
-        {"", false, ckUtf8, ""}, // no lines, no bytes
-        {"", false, ckUnknown, ""},
-        {"", true, ckIso88592, "0D 0A"}, // one empty line
-        {"", true, ckUtf8, "0D 0A"},
-        {"a\nb", true, ckCp1250, "61 0D 0A 62 0D 0A"}, // the last line gains its break
-        {"a\n\nb\n", true, ckUnknown, "61 0D 0A 0D 0A 62 0D 0A 0D 0A"},
-        {polish, true, ckUtf8, "C5 81 C3 B3 64 C5 BA 20 C4 85 C5 9B C5 BA 20 C4 84 C2 B1 0D 0A"},
-        {polish, true, ckIso88592, "A3 F3 64 BC 20 B1 B6 BC 20 A1 2B 2F 2D 0D 0A"}, // ISO-8859-2 lacks ±
-        {polish, true, ckCp1250, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B9 0D 0A"}, // the plus-minus sign becomes ą
-        {polish, true, ckUnknown, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B1 0D 0A"},
-        // € and an undefined byte; a character CP-1250 lacks takes its fit on the way.
-        {"\xE2\x82\xAC\xC2\x81 \xC3\xB1\xD0\xB6", true, ckUtf8, "E2 82 AC C2 81 20 6E 3F 0D 0A"},
+        {"", false, ckUtf8, "", 0}, // no lines, no bytes
+        {"", false, ckUnknown, "", 0},
+        {"", true, ckIso88592, "0D 0A", 0}, // one empty line
+        {"", true, ckUtf8, "0D 0A", 0},
+        {"a\nb", true, ckCp1250, "61 0D 0A 62 0D 0A", 0}, // the last line gains its break
+        {"a\n\nb\n", true, ckUnknown, "61 0D 0A 0D 0A 62 0D 0A 0D 0A", 0},
+        {polish, true, ckUtf8, "C5 81 C3 B3 64 C5 BA 20 C4 85 C5 9B C5 BA 20 C4 84 C2 B1 0D 0A", 0},
+        {polish, true, ckIso88592, "A3 F3 64 BC 20 B1 B6 BC 20 A1 2B 2F 2D 0D 0A", 1}, // ISO-8859-2 lacks ±
+        {polish, true, ckCp1250, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B1 0D 0A", 0},         // ± is written as ±
+        {polish, true, ckUnknown, "A3 F3 64 9F 20 B9 9C 9F 20 A5 B1 0D 0A", 0},
+        // UTF-8 writes every character as it stands; the 8-bit files take a
+        // fit or "?" for what they lack, ISO-8859-2 keeping its C1 controls.
+        {wide, true, ckUtf8, "C3 B1 D0 96 E2 86 92 F0 9F 98 80 C2 85 E2 80 8B 0D 0A", 0},
+        {wide, true, ckIso88592, "6E 3F 3F 3F 85 3F 0D 0A", 5},
+        {wide, true, ckCp1250, "6E 3F 3F 3F 3F 3F 0D 0A", 6},
+        {"\xE2\x82\xAC\xC2\x81 \xEF\xBB\xBF", true, ckCp1250, "80 81 20 0D 0A", 1}, // U+FEFF dropped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(hex(c.text) + " kind " + std::to_string(c.kind));
         const TextWrite w = writeText(c.text, c.hasLines, c.kind);
         EXPECT_EQ(hex(w.bytes), c.bytes);
-        EXPECT_EQ(w.bytes, EncodeDocument(linesOf(c.text, c.hasLines), c.kind));
+        EXPECT_EQ(w.stats.replaced, c.replaced);
+        EXPECT_EQ(LostInText(c.text, c.kind).replaced, c.replaced);
     }
 }
 
-TEST(WriteDocumentText, IsoRowCountsWhatItReplacesAndWhere)
+TEST(WriteDocumentText, EightBitRowsCountWhatTheyReplaceAndWhere)
 {
     // „x” on the second line, … on the third, – at the end of a long fourth.
     const std::string text =
@@ -140,21 +93,29 @@ TEST(WriteDocumentText, IsoRowCountsWhatItReplacesAndWhere)
     EXPECT_EQ(hex(w.bytes.substr(0, 17)), "6F 6B 0D 0A 22 78 22 0D 0A 2E 2E 2E 0D 0A 61 61 61");
     EXPECT_EQ(w.stats.replaced, 4u);
     EXPECT_EQ(w.stats.firstReplacedLine, 1);
-    EXPECT_EQ(w.bytes, EncodeDocument(linesOf(text, true), ckIso88592));
-    // The other rows keep everything.
+    const EncodeStats counted = LostInText(text, ckIso88592);
+    EXPECT_EQ(counted.replaced, 4u);
+    EXPECT_EQ(counted.firstReplacedLine, 1);
+    // CP-1250 has all four; UTF-8 keeps everything.
+    EXPECT_EQ(writeText(text, true, ckCp1250).stats.replaced, 0u);
     EXPECT_EQ(writeText(text, true, ckUtf8).stats.replaced, 0u);
     EXPECT_EQ(writeText(text, true, ckUtf8).stats.firstReplacedLine, -1);
     EXPECT_EQ(writeText("\xC4\x85", true, ckIso88592).stats.firstReplacedLine, -1);
+    // A character CP-1250 lacks, on the third line.
+    const EncodeStats cyrillic = LostInText("a\nb\nc\xD0\xB6", ckCp1250);
+    EXPECT_EQ(cyrillic.replaced, 1u);
+    EXPECT_EQ(cyrillic.firstReplacedLine, 2);
 }
 
 TEST(WriteDocumentText, ChunksEndAnywhereInsideCharactersAndLines)
 {
-    // Two- and three-byte characters and breaks at every offset of a chunk.
+    // Two-, three- and four-byte characters and breaks at every offset of a chunk.
     std::string text;
     for (int i = 0; i < 400; ++i)
-        text += std::string(static_cast<std::size_t>(i % 7), 'x') + "\xC5\xBC\xE2\x80\x9E\n";
+        text += std::string(static_cast<std::size_t>(i % 7), 'x') + "\xC5\xBC\xE2\x80\x9E\xF0\x9F\x98\x80\n";
+    EXPECT_EQ(writeText(text, true, ckUtf8).bytes, crlfFile(text));
     for (TCharsetKind kind : {ckUtf8, ckIso88592, ckCp1250, ckUnknown}) {
-        const std::string whole = EncodeDocument(linesOf(text, true), kind);
+        const std::string whole = writeText(text, true, kind).bytes;
         for (std::size_t chunk = 320; chunk < 352; ++chunk) {
             const TextWrite w = writeText(text, true, kind, chunk);
             ASSERT_EQ(w.bytes, whole) << "kind " << kind << ", chunk " << chunk;
@@ -163,7 +124,7 @@ TEST(WriteDocumentText, ChunksEndAnywhereInsideCharactersAndLines)
     }
 }
 
-TEST(WriteDocumentText, AgreesWithTheLineRoadOnAnyBytes)
+TEST(WriteDocumentText, AnyBytesInAnyChunks)
 {
     // Valid and malformed UTF-8 alike, a byte-order mark, a surrogate, a
     // character beyond U+FFFF, cut sequences at the end; every other round
@@ -201,60 +162,59 @@ TEST(WriteDocumentText, AgreesWithTheLineRoadOnAnyBytes)
             seed = seed * 1103515245u + 12345u;
             text += pieces[(seed >> 16) % from];
         }
-        for (TCharsetKind kind : {ckUtf8, ckIso88592, ckCp1250, ckUnknown}) {
-            EncodeStats expected;
-            const std::string whole = EncodeDocument(linesOf(text, true), kind, &expected);
+        // UTF-8 writes the bytes as they stand.
+        ASSERT_EQ(hex(writeText(text, true, ckUtf8, 320 + round % 17).bytes), hex(crlfFile(text)));
+        for (TCharsetKind kind : {ckIso88592, ckCp1250, ckUnknown}) {
+            const TextWrite whole = writeText(text, true, kind);
             const TextWrite w = writeText(text, true, kind, 320 + round % 17);
-            ASSERT_EQ(hex(w.bytes), hex(whole)) << hex(text) << " kind " << kind;
-            EXPECT_EQ(w.stats.replaced, expected.replaced);
-            EXPECT_EQ(w.stats.firstReplacedLine, expected.firstReplacedLine);
+            ASSERT_EQ(hex(w.bytes), hex(whole.bytes)) << hex(text) << " kind " << kind;
+            const EncodeStats counted = LostInText(text, kind);
+            EXPECT_EQ(w.stats.replaced, counted.replaced);
+            EXPECT_EQ(w.stats.firstReplacedLine, counted.firstReplacedLine);
+            // Ordinary Polish text loses nothing in CP-1250.
+            if (round % 2 == 0 && kind != ckIso88592) EXPECT_EQ(counted.replaced, 0u) << hex(text);
         }
     }
 }
 
-TEST(DecodeLines, EachWorkingEncoding)
+TEST(DecodeDocument, EveryRoad)
 {
     struct Case {
-        std::vector<std::string> raw;
+        std::string bytes;
         int working;
-        std::vector<std::string> lines;
+        std::string text;
+        std::size_t replaced;
+        int firstLine;
     } cases[] = {
-        {{"<meta charset=utf-8>", "\xC5\x81\xC3\xB3\x64\xC5\xBA"},
+        // UTF-8 as it stands: every plane, combining marks, an inner U+FEFF,
+        // C1 controls, U+2028; a leading byte-order mark dropped.
+        {"\xEF\xBB\xBFz\xCC\x81 "
+         "\xC3\xB1\xD0\x96\xE2\x86\x92\xF0\x9F\x98\x80\r\n\xEF\xBB\xBF\xC2\x85\xE2\x80\xA8"
+         "\xF4\x8F\xBF\xBF",
          0,
-         {"<meta charset=utf-8>", "\xA3\xF3\x64\x9F"}},
-        {{"\xB1\xB6\xBC"}, 1, {"\xB9\x9C\x9F"}},
-        {{"\xA1", "\xC5\xBC"}, 2, {"\xA5", "\xC5\x9F"}}, // ż read as CP-1250: its second byte is replaced
-        {{"\xEF\xBB\xBF"
-          "a"},
-         1,
-         {"\xEF\x9D\xBF"
-          "a"}},                                 // ISO-8859-2 ť is BB
-        {{"\xB9\xBE\xA9"}, 1, {"\x9A\x9E\x8A"}}, // š ž Š
-        {{"\xB9\xBE\xA9"}, 2, {"\xB9\xBE\xA9"}}, // the CP-1250 road: only the six
-        {{"\xEF\xBB\xBF"
-          "a"},
-         0,
-         {"a"}},
-        {{}, 0, {}},
-        {{"", ""}, 2, {"", ""}},
+         "z\xCC\x81 "
+         "\xC3\xB1\xD0\x96\xE2\x86\x92\xF0\x9F\x98\x80\n\xEF\xBB\xBF\xC2\x85\xE2\x80\xA8\xF4\x8F\xBF\xBF",
+         0, -1},
+        // Each ill-formed byte one "?": a cut sequence, a stray continuation,
+        // an overlong form, a surrogate, a value above U+10FFFF.
+        {"ok\r\nx\xE2\x82y\x80z\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xFF", 0, "ok\nx??y?z??????????", 13, 1},
+        {"\xEF\xBF\xBD", 0, "\xEF\xBF\xBD", 0, -1}, // U+FFFD itself is a character
+        // ISO-8859-2: every byte its own character, the C1 controls too.
+        {"\xA1\xB1\xA5\xB9\x80\x8F\x9F\xFF", 1,
+         "\xC4\x84\xC4\x85\xC4\xBD\xC5\xA1\xC2\x80\xC2\x8F\xC2\x9F\xCB\x99", 0, -1},
+        // CP-1250 after the six-letter repair; its five undefined bytes kept.
+        {"\xA1\xB1\xB9\x81\x98\x80", 2, "\xC4\x84\xC4\x85\xC4\x85\xC2\x81\xC2\x98\xE2\x82\xAC", 0, -1},
+        {"\xC5\xBC", 2, "\xC4\xB9\xC5\xBA", 0, -1}, // ż read as CP-1250: its second byte is repaired
+        // Any other index: plain CP-1250.
+        {"\xB1\r\xA5", -1, "\xC2\xB1\n\xC4\x84", 0, -1},
     };
     for (const auto& c : cases) {
-        const DecodedText text = DecodeLines(c.raw, c.working);
-        EXPECT_EQ(text.lines, c.lines) << c.working;
-        EXPECT_EQ(text.replaced, 0u);
-        EXPECT_EQ(text.firstReplacedLine, -1);
+        SCOPED_TRACE(hex(c.bytes) + " working " + std::to_string(c.working));
+        const DecodedDocument d = DecodeDocument(c.bytes, c.working);
+        EXPECT_EQ(hex(d.text), hex(c.text));
+        EXPECT_EQ(d.replaced, c.replaced);
+        EXPECT_EQ(d.firstReplacedLine, c.firstLine);
     }
-}
-
-TEST(DecodeLines, Utf8RoadCountsReplacedCharactersAndTheirFirstLine)
-{
-    const std::vector<std::string> raw = {"\xEF\xBB\xBF<p>", "zwykły", "\xD0\xB6 i \xC3\xB1", "\xE2\x86\x92"};
-    const DecodedText text = DecodeLines(raw, ckUtf8);
-    EXPECT_EQ(text.lines, (std::vector<std::string>{"<p>", "zwyk\xB3y", "? i n", "?"}));
-    EXPECT_EQ(text.replaced, 3u);
-    EXPECT_EQ(text.firstReplacedLine, 2);
-    // The other roads never replace anything.
-    EXPECT_EQ(DecodeLines(raw, ckCp1250).replaced, 0u);
 }
 
 TEST(WorkingEncoding, FromNames)
@@ -283,11 +243,24 @@ TEST(WorkingEncoding, FromNames)
 
 TEST(ReplacedCharactersWarning, PolishNumberAndLine)
 {
-    EXPECT_TRUE(ReplacedCharactersWarning(1, 0).contains(QStringLiteral("zastąpiono 1 znak,")));
-    EXPECT_TRUE(ReplacedCharactersWarning(1, 0).contains(QStringLiteral("w wierszu 1.")));
-    EXPECT_TRUE(ReplacedCharactersWarning(3, 41).contains(QStringLiteral("3 znaki,")));
-    EXPECT_TRUE(ReplacedCharactersWarning(3, 41).contains(QStringLiteral("w wierszu 42.")));
-    EXPECT_TRUE(ReplacedCharactersWarning(12, 0).contains(QStringLiteral("12 znaków,")));
-    EXPECT_TRUE(ReplacedCharactersWarning(22, 0).contains(QStringLiteral("22 znaki,")));
-    EXPECT_TRUE(ReplacedCharactersWarning(5, 0).contains(QStringLiteral("5 znaków,")));
+    EXPECT_TRUE(ReplacedCharactersWarning(1, 0).contains(QStringLiteral("1 błędny bajt, który")));
+    EXPECT_TRUE(ReplacedCharactersWarning(1, 0).contains(QStringLiteral("Jest w wierszu 1.")));
+    EXPECT_TRUE(ReplacedCharactersWarning(3, 41).contains(QStringLiteral("3 błędne bajty, które")));
+    EXPECT_TRUE(ReplacedCharactersWarning(3, 41).contains(QStringLiteral("z nich jest w wierszu 42.")));
+    EXPECT_TRUE(ReplacedCharactersWarning(12, 0).contains(QStringLiteral("12 błędnych bajtów,")));
+    EXPECT_TRUE(ReplacedCharactersWarning(22, 0).contains(QStringLiteral("22 błędne bajty,")));
+    EXPECT_TRUE(ReplacedCharactersWarning(5, 0).contains(QStringLiteral("5 błędnych bajtów,")));
+}
+
+TEST(LossyWriteQuestion, PolishNumberLineAndEncoding)
+{
+    EXPECT_EQ(LossyWriteQuestion(QStringLiteral("ISO-8859-2"), 1, 4),
+              QStringLiteral(
+                  "Zapis w kodowaniu ISO-8859-2 zastąpi 1 znak dokumentu, którego nie da się w nim "
+                  "zachować (odpowiednikiem lub znakiem \"?\"). Jest w wierszu 5. Czy zapisać mimo to?"));
+    EXPECT_TRUE(LossyWriteQuestion(QStringLiteral("CP-1250"), 3, 0)
+                    .contains(QStringLiteral("kodowaniu CP-1250 zastąpi 3 znaki dokumentu, których")));
+    EXPECT_TRUE(LossyWriteQuestion(QStringLiteral("CP-1250"), 3, 0)
+                    .contains(QStringLiteral("Pierwszy z nich jest w wierszu 1.")));
+    EXPECT_TRUE(LossyWriteQuestion(QStringLiteral("CP-1250"), 12, 0).contains(QStringLiteral("12 znaków")));
 }

@@ -1,10 +1,12 @@
 // The document tab's load (readFile, then takeDecoded over the whole buffer)
 // leaves the editor control exactly as its own LoadFromFile does unconverted,
-// and as the line road (lines split, decoded one by one, assigned) does in
-// every working encoding.
+// and as a plain line-by-line decoding of the file does in every working
+// encoding.
 #include "DocumentTab.h"
+#include "editor/text/Charset.h"
 #include "platform/rtl/Errors.h"
 #include "platform/synedit/Cp1250Text.h"
+#include "platform/win/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -89,13 +91,56 @@ std::vector<std::string> pieceFiles()
     return files;
 }
 
+// The length of the well-formed UTF-8 sequence at p, or 0: one to four bytes,
+// shortest form, no surrogate, nothing above U+10FFFF.
+std::size_t wellFormedAt(std::string_view s, std::size_t p)
+{
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[p + i]); };
+    const auto in = [&](std::size_t i, unsigned lo, unsigned hi) {
+        return p + i < s.size() && b(i) >= lo && b(i) <= hi;
+    };
+    const unsigned lead = b(0);
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80, hi = lead == 0xED ? 0x9F : 0xBF;
+        return in(1, lo, hi) && in(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned lo = lead == 0xF0 ? 0x90 : 0x80, hi = lead == 0xF4 ? 0x8F : 0xBF;
+        return in(1, lo, hi) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// One line as the road of the working encoding reads it, counting ill-formed bytes.
+std::string decodeLine(std::string_view line, int working, std::size_t& broken)
+{
+    std::string out;
+    if (working == 0) {
+        for (std::size_t p = 0; p < line.size();) {
+            const std::size_t n = wellFormedAt(line, p);
+            out += n ? line.substr(p, n) : "?";
+            broken += n ? 0 : 1;
+            p += n ? n : 1;
+        }
+        return out;
+    }
+    QString text;
+    for (char c : line) {
+        auto byte = static_cast<unsigned char>(c);
+        if (working == 2) charset::IsoToCp1250Replace(&c, 1, reinterpret_cast<char*>(&byte));
+        text += QChar(working == 1 ? charset::IsoToUnicode(byte) : win::cp1250ToUnicode(byte));
+    }
+    return text.toStdString();
+}
+
 } // namespace
 
-TEST(DocumentTabRead, SameDocumentAsTheLineRoad)
+TEST(DocumentTabRead, SameDocumentAsDecodedLineByLine)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f"));
-    TSynMemo old;
     DocumentTab doc(path);
     for (const std::string& bytes : pieceFiles()) {
         QFile f(path);
@@ -114,22 +159,30 @@ TEST(DocumentTabRead, SameDocumentAsTheLineRoad)
             EXPECT_EQ(whole->index, byLine->index) << shown;
             EXPECT_EQ(whole->lowered, byLine->lowered) << shown;
         }
-        EXPECT_EQ(codec::IsUndeclaredUtf8(std::string_view(bytes)), codec::IsUndeclaredUtf8(lines)) << shown;
 
         const TLineBreak lineBreak = hasLF && !hasCR   ? TLineBreak::LF
                                      : hasCR && !hasLF ? TLineBreak::CR
                                                        : TLineBreak::CRLF;
         for (int working : {0, 1, 2, 3, -1}) {
-            const codec::DecodedText decoded = codec::DecodeLines(lines, working);
-            old.Lines().AssignLoaded(decoded.lines, lineBreak);
-
+            std::string expected;
+            std::size_t broken = 0;
+            int firstBroken = -1;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                std::string_view line(lines[i]);
+                // A byte-order mark opens only the file.
+                if (i == 0 && working == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+                const std::size_t before = broken;
+                if (i > 0) expected += '\n';
+                expected += decodeLine(line, working, broken);
+                if (broken != before && firstBroken < 0) firstBroken = static_cast<int>(i);
+            }
             const codec::DecodedDocument text = doc.takeDecoded(DocumentTab::readFile(path), working);
             TSynMemo& memo = *doc.memo();
-            EXPECT_EQ(memo.BufferText(), old.BufferText()) << shown << " " << working;
-            EXPECT_EQ(memo.Lines().Count(), old.Lines().Count()) << shown << " " << working;
-            EXPECT_EQ(memo.Lines().LineBreak(), old.Lines().LineBreak()) << shown << " " << working;
-            EXPECT_EQ(text.replaced, decoded.replaced) << shown << " " << working;
-            EXPECT_EQ(text.firstReplacedLine, decoded.firstReplacedLine) << shown << " " << working;
+            EXPECT_EQ(memo.BufferText(), expected) << shown << " " << working;
+            EXPECT_EQ(memo.Lines().Count(), static_cast<int>(lines.size())) << shown << " " << working;
+            EXPECT_EQ(memo.Lines().LineBreak(), lineBreak) << shown << " " << working;
+            EXPECT_EQ(text.replaced, broken) << shown << " " << working;
+            EXPECT_EQ(text.firstReplacedLine, firstBroken) << shown << " " << working;
             EXPECT_FALSE(memo.Modified());
         }
     }

@@ -47,12 +47,6 @@ const QString kQuestion = QStringLiteral("Dokument \"%1\" został zmodyfikowany.
 class DocumentsTest : public EditorTest
 {
   protected:
-    TForm1& open(const QString& name, const QByteArray& bytes)
-    {
-        TForm1& f = form ? *form : makeForm();
-        f.OpenDocumentTab(name, write(name, bytes));
-        return f;
-    }
     // Expects the save question for `caption`, answered with `answer`.
     void expectQuestion(const QString& caption, ui::Button answer)
     {
@@ -224,7 +218,7 @@ TEST_F(DocumentsTest, WritingTableRowsByteExact)
         {{"\xB9"}, 1, "B1 0D 0A"},
         {{"\x9A\x8A\x9E\x8E\x9D\x8D\xBE\xBC"}, 1, "B9 A9 BE AE BB AB B5 A5 0D 0A"}, // š Š ž Ž ť Ť ľ Ľ
         {{"\xB9"}, 2, "B9 0D 0A"},
-        {{"\xB1"}, 2, "B9 0D 0A"},
+        {{"\xB1"}, 2, "B1 0D 0A"},                // a "±" the document holds stays "±"
         {{"\xB9", "a"}, -1, "B9 0D 0A 61 0D 0A"}, // none: the control's own write, CR LF
         {{}, 0, ""},
         {{}, -1, ""},
@@ -420,17 +414,18 @@ TEST_F(DocumentsTest, AFailedWriteLeavesTheOldFileAndTheDocumentModified)
                   QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
-TEST_F(DocumentsTest, ReplacedCharactersAreReportedOnceAfterTheLoadAndTheReopen)
+TEST_F(DocumentsTest, BrokenBytesAreReportedOnceAfterTheLoadAndTheReopen)
 {
     auto warning = [](const ui::MessageBoxRequest& r) {
         EXPECT_EQ(r.caption, "Warning");
-        EXPECT_TRUE(r.text.contains(QStringLiteral("zastąpiono 3 znaki"))) << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("3 błędne bajty"))) << r.text.toStdString();
         EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 3."))) << r.text.toStdString();
         return ui::Button::Ok;
     };
     dialogs.box(warning);
-    TForm1& f = open("ru.htm", "<meta charset=utf-8>\r\nok\r\n\xD0\xB6\xD0\xB6 \xC3\xB1\r\n");
-    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "ok", "?? n"}));
+    // Characters CP-1250 lacks are kept without a word; only the broken bytes count.
+    TForm1& f = open("ru.htm", "<meta charset=utf-8>\r\nok\r\n\xD0\xB6\xD0\xB6 \xC3\xB1 \xFF\xFE\x80\r\n");
+    EXPECT_EQ(f.ActiveMemo()->Lines().GetUtf8(2), "\xD0\xB6\xD0\xB6 \xC3\xB1 ???");
     dialogs.box(warning);
     f.Run(&TForm1::SUBmnuUTF8Click);
     // A byte-order mark alone is dropped without a warning, and saving leaves it out.
@@ -522,7 +517,7 @@ TEST_F(DocumentsTest, IsoFilesComeBackByteIdentical)
         for (int l = 0; l < 8; ++l) {
             for (int i = 0; i < 40; ++i) {
                 const int b = byte(rng);
-                if (b != 0x7F && (b < 0x80 || b >= 0xA0)) file += static_cast<char>(b);
+                if (b != 0x7F) file += static_cast<char>(b);
             }
             file += "\r\n";
         }
@@ -597,7 +592,8 @@ TEST_F(DocumentsTest, UndeclaredUtf8IsReadAsUtf8AndOtherTextsKeepTheirRoad)
 TEST_F(DocumentsTest, BrokenUtf8KeepsTheMarkupAndTheLines)
 {
     dialogs.box([](const ui::MessageBoxRequest& r) {
-        EXPECT_TRUE(r.text.contains(QStringLiteral("zastąpiono 5 znaków, których"))) << r.text.toStdString();
+        EXPECT_TRUE(r.text.contains(QStringLiteral("zastąpiono znakiem \"?\" 10 błędnych bajtów, które")))
+            << r.text.toStdString();
         EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 2."))) << r.text.toStdString();
         return ui::Button::Ok;
     });
@@ -605,7 +601,10 @@ TEST_F(DocumentsTest, BrokenUtf8KeepsTheMarkupAndTheLines)
                                    "A\r\n"
                                    "a\xC0\x8A"
                                    "b \xC0\xAF \xED\xA0\x80\r\nend\r\n");
-    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>", "<p>cena 5 ?</p> ?A", "a?b ? ?", "end"}));
+    EXPECT_EQ(lines(f), (Lines{"<meta charset=utf-8>",
+                               "<p>cena 5 ??"
+                               "</p> ?A",
+                               "a??b ?? ???", "end"}));
 }
 
 TEST_F(DocumentsTest, WarningsCountInPolish)
@@ -614,12 +613,11 @@ TEST_F(DocumentsTest, WarningsCountInPolish)
         QByteArray line;
         const char* text;
     } cases[] = {
-        // A byte-order mark inside a line is lost on the next save: it counts.
-        {"a\xEF\xBB\xBF"
+        {"a\xFF"
          "b",
-         "zastąpiono 1 znak, którego nie ma w kodowaniu CP-1250"},
-        {"\xD0\xB6\xEF\xBB\xBF", "zastąpiono 2 znaki, których nie ma"},
-        {"\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6", "zastąpiono 5 znaków, których nie ma"},
+         "zastąpiono znakiem \"?\" 1 błędny bajt, który nie tworzy poprawnego znaku UTF-8"},
+        {"\xD0\xB6\xC3\xC3", "2 błędne bajty, które nie tworzą"},
+        {"\x80\x80\x80\x80\x80", "5 błędnych bajtów, które nie tworzą"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -631,14 +629,13 @@ TEST_F(DocumentsTest, WarningsCountInPolish)
         TForm1& f = makeForm();
         f.OpenDocumentTab(name, write(name, "<meta charset=utf-8>\r\n" + c.line + "\r\n"));
     }
-    // Writing in ISO-8859-2 says the same of what ISO-8859-2 lacks.
+    // Writing in ISO-8859-2 asks first about what ISO-8859-2 lacks.
     dialogs.box([](const ui::MessageBoxRequest& r) {
         EXPECT_TRUE(
-            r.text.contains(QStringLiteral("Podczas zapisu w ISO-8859-2 zastąpiono 1 znak, którego nie ma w "
-                                           "kodowaniu ISO-8859-2")))
+            r.text.contains(QStringLiteral("Zapis w kodowaniu ISO-8859-2 zastąpi 1 znak dokumentu, którego")))
             << r.text.toStdString();
-        EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 2."))) << r.text.toStdString();
-        return ui::Button::Ok;
+        EXPECT_TRUE(r.text.contains(QStringLiteral("Jest w wierszu 2."))) << r.text.toStdString();
+        return ui::Button::Yes;
     });
     TForm1& f = open("iso.htm", "<meta charset=iso-8859-2>\r\n\xB1\r\n");
     f.ActiveMemo()->Lines().Put(1, "\xB9\x85");

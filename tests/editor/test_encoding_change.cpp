@@ -127,12 +127,6 @@ TEST(MetaLine, TargetIsAnItemNamedExactly)
 class EncodingChangeTest : public EditorTest
 {
   protected:
-    TForm1& open(const QString& name, const QByteArray& bytes)
-    {
-        TForm1& f = form ? *form : makeForm();
-        f.OpenDocumentTab(name, write(name, bytes));
-        return f;
-    }
     TFPrzekoduj& show()
     {
         form->Run(&TForm1::mnuKodowanieClick);
@@ -325,23 +319,35 @@ TEST_F(EncodingChangeTest, OnlyTheDeclarationIsRewritten)
     }
 }
 
-TEST_F(EncodingChangeTest, ConvertingToIsoReportsWhatIsoLacks)
+TEST_F(EncodingChangeTest, ConvertingToIsoAsksBeforeReplacingWhatIsoLacks)
 {
-    open(QStringLiteral("doc.htm"), crlf({"<meta charset=windows-1250>", "ok",
-                                          "\x84"
-                                          "cytat\x94 \x96 5 \x80\x85",
-                                          "\xB9"}));
-    dialogs.box([](const ui::MessageBoxRequest& r) {
-        EXPECT_EQ(r.caption, "Warning");
-        EXPECT_TRUE(
-            r.text.contains(QStringLiteral("zastąpiono 5 znaków, których nie ma w kodowaniu ISO-8859-2")))
-            << r.text.toStdString();
-        EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 3."))) << r.text.toStdString();
-        return ui::Button::Ok;
-    });
+    const QByteArray file = crlf({"<meta charset=windows-1250>", "ok",
+                                  "\x84"
+                                  "cytat\x94 \x96 5 \x80\x85",
+                                  "\xB9"});
+    auto question = [](ui::Button answer) {
+        return [answer](const ui::MessageBoxRequest& r) {
+            EXPECT_EQ(r.caption, "Warning");
+            EXPECT_TRUE(
+                r.text.contains(QStringLiteral("Zapis w kodowaniu ISO-8859-2 zastąpi 5 znaków dokumentu")))
+                << r.text.toStdString();
+            EXPECT_TRUE(r.text.contains(QStringLiteral("w wierszu 3."))) << r.text.toStdString();
+            return answer;
+        };
+    };
+    open(QStringLiteral("doc.htm"), file);
+    // No: nothing is written and nothing changes, the declaration included.
+    dialogs.box(question(ui::Button::No));
+    convert(1);
+    EXPECT_EQ(hex(read(dir.filePath("doc.htm"))), hex(file));
+    EXPECT_EQ(lines()[0], "<meta charset=windows-1250>");
+    EXPECT_EQ(form->ActiveTab()->Hint(), "CP-1250");
+    // Yes: written with the replacements.
+    dialogs.box(question(ui::Button::Yes));
     convert(1);
     EXPECT_EQ(hex(read(dir.filePath("doc.htm"))),
               hex(crlf({kIsoMeta, "ok", "\"cytat\" - 5 EUR...", "\xB1"})));
+    EXPECT_EQ(form->ActiveTab()->Hint(), "ISO-8859-2");
     // The document itself keeps what it holds.
     EXPECT_EQ(lines()[2], "\x84"
                           "cytat\x94 \x96 5 \x80\x85");

@@ -91,7 +91,13 @@ TEST_F(SafeSavesTest, ReadOnlyFilesAreRefusedAlsoToRoot)
 // ordinary user.
 TEST_F(SafeSavesTest, TheDocumentWriteKilledMidwayLeavesTheOldFileWhole)
 {
-    const std::vector<std::string> lines(30000, std::string(1000, '\xB9'));
+    // 30000 lines of 1000 letters ą each, as the editor control holds them.
+    std::string line;
+    for (int i = 0; i < 1000; ++i)
+        line += "\xC4\x85";
+    std::string text;
+    for (int i = 0; i < 30000; ++i)
+        text += (i ? "\n" : "") + line;
     // On a busy machine the child may finish its 60 MB before the kill lands:
     // then the old file is put back and the save tried again.
     QString path;
@@ -100,7 +106,7 @@ TEST_F(SafeSavesTest, TheDocumentWriteKilledMidwayLeavesTheOldFileWhole)
         path = write("big.htm", page());
         killed = killInTheMiddleOfASave(dir.path(), "big.htm", 4 << 20, [&] {
             try {
-                codec::WriteDocumentFile(path, lines, ckUtf8);
+                codec::WriteDocumentTextFile(path, text, true, ckUtf8);
             } catch (...) {
             }
         });
@@ -170,7 +176,7 @@ TEST_F(SafeSavesTest, AUsersFileInAFolderTheUserCannotWriteCanBeSaved)
     ASSERT_EQ(::chown(name.constData(), kNobody, kNobody), 0);
     const int result = runAsUser(kNobody, [&] {
         try {
-            codec::WriteDocumentFile(path, {"\xB9"}, ckUtf8);
+            codec::WriteDocumentTextFile(path, "\xC4\x85", true, ckUtf8);
             return 0;
         } catch (const vcl::Exception&) {
             return 1;

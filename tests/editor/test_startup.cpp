@@ -10,8 +10,8 @@
 
 TEST_F(EditorTest, CommandLineFilesOpenOnceTheWindowIsShownAndCentred)
 {
-    // The first raises the warning on replaced characters, the second cannot be read.
-    const QString first = write("ru.htm", "<meta charset=utf-8>\r\n\xD0\xB6\r\n");
+    // The first raises the warning on broken bytes, the second cannot be read.
+    const QString first = write("ru.htm", "<meta charset=utf-8>\r\n\xD0\r\n");
     const QString missing = dir.filePath("missing.htm");
     std::unique_ptr<QuorvelWindows> windows;
     const auto standsOverTheWindow = [&] {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 namespace
@@ -25,6 +26,16 @@ std::u16string units(std::initializer_list<int> list)
     for (int u : list)
         s.push_back(static_cast<char16_t>(u));
     return s;
+}
+
+// The UTF-8 reading road over a copy of the bytes; `broken` gets its count.
+std::string readUtf8(std::string_view in, std::size_t* broken = nullptr)
+{
+    std::string text(in);
+    const DocTextRead r = Utf8ToDocText(text.data(), text.size());
+    text.resize(r.length);
+    if (broken) *broken = r.replaced;
+    return text;
 }
 
 } // namespace
@@ -109,15 +120,16 @@ TEST(Utf8ToWideText, SequenceCutShortGivesOneReplacementAndReadsNothingPast)
         EXPECT_EQ(Utf8ToWideText(std::string_view(buffer).substr(0, cut)), u"ab\uFFFD") << cut;
     EXPECT_EQ(Utf8ToWideText(bytes({0xC5})), u"\uFFFD");
     EXPECT_EQ(Utf8ToWideText("0123456789" + bytes({0xE2, 0x82})), u"0123456789\uFFFD");
-    EXPECT_EQ(Utf8ToAnsi(bytes({0xC5})), "?");
-    // The reading road, with the cut at every place against its word-sized steps.
-    for (int pad = 0; pad <= 17; ++pad) {
+    EXPECT_EQ(readUtf8(bytes({0xC5})), "?");
+    // The reading road, with the cut at every place against its word-sized
+    // and block-sized steps: one "?" for each byte of the cut sequence.
+    for (int pad = 0; pad <= 70; ++pad) {
         const std::string text = std::string(pad, 'x') + bytes({0xC5, 0x81, 0xE2, 0x82, 0xAC});
         const std::string_view view(text);
-        EXPECT_EQ(Utf8ToAnsi(view.substr(0, pad + 1)), std::string(pad, 'x') + "?") << pad;
-        EXPECT_EQ(Utf8ToAnsi(view.substr(0, pad + 3)), std::string(pad, 'x') + "\xA3?") << pad;
-        EXPECT_EQ(Utf8ToAnsi(view.substr(0, pad + 4)), std::string(pad, 'x') + "\xA3?") << pad;
-        EXPECT_EQ(AnsiToUtf8(std::string_view(text).substr(0, pad)), std::string(pad, 'x'));
+        EXPECT_EQ(readUtf8(view.substr(0, pad + 1)), std::string(pad, 'x') + "?") << pad;
+        EXPECT_EQ(readUtf8(view.substr(0, pad + 3)), std::string(pad, 'x') + "\xC5\x81?") << pad;
+        EXPECT_EQ(readUtf8(view.substr(0, pad + 4)), std::string(pad, 'x') + "\xC5\x81??") << pad;
+        EXPECT_EQ(readUtf8(view), text) << pad;
     }
 }
 
@@ -153,45 +165,40 @@ TEST(Utf8Codec, LongLinesAreEncodedWholeAndDecodeBack)
     EXPECT_EQ(Utf8ToWideText(wideBytes), wide);
 }
 
-TEST(Utf8Roads, PolishTextBothWays)
-{
-    const std::string utf8 = bytes({0xC5, 0x81, 0xC3, 0xB3, 0x64, 0xC5, 0xBA});
-    const std::string ansi = bytes({0xA3, 0xF3, 0x64, 0x9F});
-    std::size_t replaced = 0;
-    EXPECT_EQ(hex(Utf8ToAnsi(utf8, &replaced)), hex(ansi));
-    EXPECT_EQ(replaced, 0u);
-    EXPECT_EQ(hex(AnsiToUtf8(ansi)), hex(utf8));
-    EXPECT_EQ(Utf8ToAnsi(""), "");
-    EXPECT_EQ(AnsiToUtf8(""), "");
-}
-
-TEST(Utf8Roads, ReadingCountsWhatCp1250Lacks)
+TEST(Utf8Roads, ReadingKeepsEveryWellFormedCharacter)
 {
     struct Case {
         std::string in;
         std::string out;
-        std::size_t replaced;
+        std::size_t broken;
     } cases[] = {
-        {"\xEF\xBB\xBF<html>", "<html>", 1},   // a byte-order mark is dropped, counted
-        {"\xC3\xB1", "n", 1},                  // ñ: its base letter
-        {"\xD0\xB6", "?", 1},                  // ж: no fit
-        {"\xF0\x9F\x98\x80", "?", 1},          // one character above U+FFFF
-        {"\xED\xA0\xBD\xED\xB8\x80", "??", 2}, // two encoded surrogates: ill-formed
-        {"\xF4\x90\x80\x80", "?", 1},          // above U+10FFFF
-        {"\xC1\x81", "?", 1},                  // overlong A
-        {"x\xE2\x82</p>", "x?</p>", 1},        // cut short: the markup stays
-        {"\xEF\xBF\xBD", "?", 1},              // U+FFFD itself
+        {"\xEF\xBB\xBF<html>\xEF\xBB\xBF", "<html>\xEF\xBB\xBF", 0}, // only a leading mark goes
+        {"\xC5\x81\xC3\xB3\x64\xC5\xBA \xC3\xB1\xD0\xB6", "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC3\xB1\xD0\xB6", 0},
+        {"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBD", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\xEF\xBF\xBD", 0},
+        {"a\r\nb\rc\n", "a\nb\nc\n", 0},           // breaks become LF
+        {"\xED\xA0\xBD\xED\xB8\x80", "??????", 6}, // two encoded surrogates: ill-formed
+        {"\xF4\x90\x80\x80", "????", 4},           // above U+10FFFF
+        {"\xC1\x81", "??", 2},                     // overlong A
+        {"x\xE2\x82</p>",
+         "x??"
+         "</p>",
+         2},                                            // cut short: the markup stays
+        {"\xC3\r\n\x80", "?\n?", 2},                    // a break ends a sequence
+        {"\xF8\x88\x80\x80\x80\xFF\xFE", "???????", 7}, // five-byte forms, FE, FF
     };
     for (const auto& c : cases) {
-        std::size_t replaced = 0;
-        EXPECT_EQ(hex(Utf8ToAnsi(c.in, &replaced)), hex(c.out)) << hex(c.in);
-        EXPECT_EQ(replaced, c.replaced) << hex(c.in);
+        std::size_t broken = 0;
+        EXPECT_EQ(hex(readUtf8(c.in, &broken)), hex(c.out)) << hex(c.in);
+        EXPECT_EQ(broken, c.broken) << hex(c.in);
     }
+    std::string where = "ok\n\xD0\xB6\xC3";
+    const DocTextRead r = Utf8ToDocText(where.data(), where.size());
+    EXPECT_EQ(r.firstReplaced, 5u);
 }
 
-// The roads are built in one pass; they must give exactly what the codec
-// followed by the system's conversion gives, on any bytes whatever.
-TEST(Utf8Roads, SameAsCodecThenCodePageOnArbitraryBytes)
+// The road is built for speed; it must give exactly what the codec finds
+// well-formed, sequence by sequence, on any bytes whatever.
+TEST(Utf8Roads, SameAsTheCodecOnArbitraryBytes)
 {
     const int alphabet[] = {0x41, 0x20, 0x7F, 0x00, 0x80, 0xBF, 0xA5, 0xC0, 0xC3, 0xC4, 0xC5, 0xDF, 0xE2,
                             0xED, 0xEF, 0xBB, 0xA0, 0xB8, 0xF0, 0xF4, 0xF8, 0xFC, 0xFE, 0xFF, 0x9F, 0x85};
@@ -201,6 +208,9 @@ TEST(Utf8Roads, SameAsCodecThenCodePageOnArbitraryBytes)
     std::mt19937 rng(1250);
     std::uniform_int_distribution<int> pick(0, std::size(alphabet) - 1), pickPolish(0, std::size(polish) - 1),
         length(0, 40), longLength(0, 300), coin(0, 3), rare(0, 150);
+    auto leadLength = [](unsigned char b) -> std::size_t {
+        return b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 0;
+    };
     for (int round = 0; round < 20000; ++round) {
         std::string s;
         if (round % 2) {
@@ -218,24 +228,41 @@ TEST(Utf8Roads, SameAsCodecThenCodePageOnArbitraryBytes)
                     s += polish[pickPolish(rng)];
             }
         }
-        std::size_t expectedLost = 0, lost = 0;
-        const std::u16string wide = Utf8ToWideText(s);
-        const std::string expected = win::WideToAnsi(wide, &expectedLost);
-        expectedLost += static_cast<std::size_t>(std::count(wide.begin(), wide.end(), u'\uFEFF'));
-        ASSERT_EQ(hex(Utf8ToAnsi(s, &lost)), hex(expected)) << hex(s);
-        ASSERT_EQ(lost, expectedLost) << hex(s);
-        ASSERT_EQ(hex(AnsiToUtf8(s)), hex(WideTextToUtf8(win::AnsiToWide(s)))) << hex(s);
+        std::string expected;
+        std::size_t expectedBroken = 0;
+        const std::size_t from = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        for (std::size_t p = from; p < s.size();) {
+            const std::size_t n = leadLength(static_cast<unsigned char>(s[p]));
+            if (n && p + n <= s.size() && IsWellFormedUtf8(std::string_view(s).substr(p, n))) {
+                expected += s.substr(p, n);
+                p += n;
+            } else {
+                expected += '?';
+                ++expectedBroken;
+                ++p;
+            }
+        }
+        std::size_t broken = 0;
+        ASSERT_EQ(hex(readUtf8(s, &broken)), hex(expected)) << hex(s);
+        ASSERT_EQ(broken, expectedBroken) << hex(s);
     }
 }
 
-TEST(Utf8Roads, WritingEveryCp1250ByteRoundTrips)
+TEST(Utf8Roads, SingleByteRoadsGiveEachByteItsCharacter)
 {
+    std::array<char16_t, 256> characters{};
     std::string all;
-    for (int b = 0; b < 256; ++b)
+    std::u16string wide;
+    for (int b = 0; b < 256; ++b) {
+        characters[b] = b < 0x80 ? static_cast<char16_t>(b) : static_cast<char16_t>(0x100 + b * 7);
         all.push_back(static_cast<char>(b));
-    const std::string utf8 = AnsiToUtf8(all);
-    EXPECT_EQ(utf8, WideTextToUtf8(win::AnsiToWide(all)));
-    std::size_t replaced = 0;
-    EXPECT_EQ(hex(Utf8ToAnsi(utf8, &replaced)), hex(all));
-    EXPECT_EQ(replaced, 0u);
+        wide.push_back(b == '\n' || b == '\r' ? u'\n' : characters[b]); // a CR alone is a break
+    }
+    const ByteUtf8Forms forms = MakeByteUtf8Forms(characters);
+    std::string text(SingleByteDocTextSize(all.data(), all.size(), forms), '\0');
+    bool cr = false;
+    const char* end = SingleByteToDocText(all.data(), all.size(), forms, text.data(), &cr);
+    EXPECT_EQ(end, text.data() + text.size());
+    EXPECT_TRUE(cr);
+    EXPECT_EQ(hex(text), hex(WideTextToUtf8(wide)));
 }

@@ -284,7 +284,7 @@ TEST_F(SynMemoTest, SelectionCountsCharactersNotBytes)
     memo.Lines().Assign({"\xB9\xE6\xEA\xB3", "\xF1\xF3"}); // ąćęł / ńó
     memo.SetSelStart(2);
     memo.SetSelLength(5);
-    EXPECT_EQ(memo.SelText(), "\xEA\xB3\r\n\xF1");
+    EXPECT_EQ(memo.SelText(), "\xC4\x99\xC5\x82\r\n\xC5\x84"); // the selection's text is UTF-8
     EXPECT_EQ(memo.CaretX(), 3);
     memo.SetCaretXY(2, 2);
     EXPECT_EQ(memo.SelStart(), 7);
@@ -372,39 +372,84 @@ TEST_F(SynMemoTest, TypingIsUndoneAsOneGroup)
     EXPECT_TRUE(memo.Modified());
 }
 
-// --- characters CP-1250 lacks ------------------------------------------------
+// --- every character kept ----------------------------------------------------
 
-TEST_F(SynMemoTest, TypedCharactersAreFittedToCp1250)
+TEST_F(SynMemoTest, TypedCharactersAreKept)
 {
+    // Whatever is typed is what the document holds; the 8-bit view of the
+    // lines shows what CP-1250 lacks by its fit.
     struct Case {
         QString typed;
-        std::string line;
+        std::string utf8;
+        std::string cp1250;
     } cases[] = {
-        {QString::fromUtf8("ж"), "?"},    {QString::fromUtf8("ñ"), "n"}, {QString::fromUtf8("ą"), "\xB9"},
-        {QString::fromUtf8("€"), "\x80"}, {QString(QChar(0xFEFF)), ""},  {QString::fromUtf8("😀"), "?"},
+        {QString::fromUtf8("ж"), "\xD0\xB6", "?"},
+        {QString::fromUtf8("ñ"), "\xC3\xB1", "n"},
+        {QString::fromUtf8("ą"), "\xC4\x85", "\xB9"},
+        {QString::fromUtf8("€"), "\xE2\x82\xAC", "\x80"},
+        {QString::fromUtf8("😀"), "\xF0\x9F\x98\x80", "?"},
+        {QString::fromUtf8("\u200B"), "\xE2\x80\x8B", "?"}, // a zero-width space
+        {QString(QChar(0xFEFF)), "\xEF\xBB\xBF", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         memo.Lines().Clear();
         type(c.typed);
-        EXPECT_EQ(hex(memo.Lines().Count() ? memo.Lines()[0] : std::string()), hex(c.line));
-        EXPECT_EQ(memo.text(), QString::fromStdU16String(win::AnsiToWide(c.line)));
+        EXPECT_EQ(hex(std::string(memo.BufferText())), hex(c.utf8));
+        EXPECT_EQ(hex(memo.Lines()[0]), hex(c.cp1250));
+        EXPECT_EQ(memo.CaretX(), 2); // one character, however many bytes
     }
 }
 
-TEST_F(SynMemoTest, PastedTextIsFittedAndItsBreaksBecomeLines)
+TEST_F(SynMemoTest, PastedTextIsKeptAndItsBreaksBecomeLines)
 {
-    QApplication::clipboard()->setText(QString::fromUtf8("żółw ж\r\nñ"));
+    // A zero-width space and a U+FEFF among them, kept too.
+    QApplication::clipboard()->setText(QString::fromUtf8("żółw ж\r\nñ\u200B → 😀\uFEFF"));
     memo.PasteFromClipboard();
-    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"\xBF\xF3\xB3w ?", "n"}));
-    EXPECT_EQ(docText().find('\r'), std::string::npos);
+    EXPECT_EQ(std::string(memo.BufferText()), "żółw ж\nñ\u200B → 😀\uFEFF");
+    EXPECT_EQ(memo.Lines().GetUtf8(1), "ñ\u200B → 😀\uFEFF");
+    EXPECT_EQ(memo.CaretX(), 8);
 }
 
-TEST_F(SynMemoTest, OtherInsertionsAreFittedOnReturnToTheEventLoop)
+TEST_F(SynMemoTest, DroppedTextIsKeptAndItsBreaksBecomeLines)
 {
-    memo.SendScintilla(SB::SCI_REPLACESEL, "xжy\r\nz");
+    memo.Lines().Assign({"ab"});
+    memo.resize(400, 200);
+    memo.show();
+    QApplication::processEvents();
+    QMimeData data;
+    data.setText(QString::fromUtf8("ñ Ж\r\n→ 😀\r"));
+    const QPoint at = memo.viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &drop);
+    const std::string text(memo.BufferText());
+    EXPECT_NE(text.find("ñ Ж\n→ 😀\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST_F(SynMemoTest, OtherInsertionsKeepTheirCharacters)
+{
+    memo.SendScintilla(SB::SCI_REPLACESEL, "xжy");
     QCoreApplication::processEvents();
-    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"x?y", "z"}));
+    EXPECT_EQ(memo.Lines().GetUtf8(0), "xжy");
+}
+
+TEST_F(SynMemoTest, Utf8LineOperations)
+{
+    memo.Lines().Assign({"a", "b"});
+    memo.Lines().PutUtf8(0, "→ 😀");
+    memo.Lines().InsertUtf8(2, "ж");
+    memo.Lines().InsertUtf8(0, "ñ\r\nΣ");
+    EXPECT_EQ(std::string(memo.BufferText()), "ñ\nΣ\n→ 😀\nb\nж");
+    EXPECT_EQ(memo.Lines().GetUtf8(2), "→ 😀");
+    EXPECT_EQ(memo.Lines().Get(2), "? ?"); // the CP-1250 view: its fit or "?"
+    EXPECT_FALSE(memo.Modified());
+    EXPECT_THROW(memo.Lines().GetUtf8(5), vcl::EListError);
+    EXPECT_THROW(memo.Lines().InsertUtf8(7, "x"), vcl::EListError);
 }
 
 TEST_F(SynMemoTest, AColumnBlockPastesBackAsAColumn)
@@ -614,8 +659,8 @@ TEST(SynMemoAccessible, TextCaretAndSelectionInCharacters)
     text->selection(0, &start, &end);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(end, 8);
-    EXPECT_EQ(memo.SelText(), "\xF3"
-                              "d\x9F\r\n\x84"
+    EXPECT_EQ(memo.SelText(), "\xC3\xB3"
+                              "d\xC5\xBA\r\n\xE2\x80\x9E"
                               "ab");
     EXPECT_EQ(text->selectionCount(), 1);
 }

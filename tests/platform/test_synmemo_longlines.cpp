@@ -163,7 +163,7 @@ TEST_F(LongLinesTest, SelectionClipboardAndCaretCountTheTextWithoutBreaks)
     const std::string line = longLine(20000);
     load("first\r\n" + line + "\r\n");
     memo.SendScintilla(SB::SCI_SELECTALL);
-    EXPECT_TRUE(memo.SelText() == "first\r\n" + line);
+    EXPECT_TRUE(memo.SelText() == utf8Of("first\r\n" + line));
     EXPECT_EQ(memo.SelStart(), 0);
     const int chars = static_cast<int>(win::fromAnsi(line).size());
     EXPECT_EQ(memo.SelLength(), 7 + chars);
@@ -192,7 +192,7 @@ TEST_F(LongLinesTest, SelectionClipboardAndCaretCountTheTextWithoutBreaks)
     memo.SetSelLength(6);
     EXPECT_EQ(memo.SelStart(), 7 + col - 3);
     EXPECT_EQ(memo.SelLength(), 6);
-    EXPECT_TRUE(memo.SelText() == line.substr(static_cast<std::size_t>(col - 3), 6));
+    EXPECT_TRUE(memo.SelText() == utf8Of(line.substr(static_cast<std::size_t>(col - 3), 6)));
     memo.CopyToClipboard();
     EXPECT_TRUE(win::toAnsi(QApplication::clipboard()->text()) ==
                 line.substr(static_cast<std::size_t>(col - 3), 6));
@@ -279,9 +279,7 @@ TEST_F(LongLinesTest, ReplaceAllAndFindSeeTheTextWhole)
     const std::string pattern = doc.substr(from, docB + 3 - from);
     caretAt(0);
     ASSERT_EQ(SearchReplace(memo, pattern, {}, ssoEntireScope), 1);
-    std::string selected;
-    appendUtf8AsCp1250(pattern, selected);
-    EXPECT_TRUE(memo.SelText() == selected);
+    EXPECT_TRUE(memo.SelText() == pattern);
     EXPECT_EQ(memo.BufferPosOf(memo.SendScintilla(SB::SCI_GETSELECTIONSTART)),
               static_cast<long>(doc.find(pattern)));
 
