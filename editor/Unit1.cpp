@@ -482,6 +482,9 @@ void TForm1::mnuDeleteClick(QObject*)
     if (auto* m = ActiveMemo()) m->ClearSelection();
 }
 
+void TForm1::PreviousTabClick(QObject*) { PC->SelectNextPage(false); }
+void TForm1::NextTabClick(QObject*) { PC->SelectNextPage(true); }
+
 // ---- Dropped files -----------------------------------------------------------
 
 void TForm1::dragEnterEvent(QDragEnterEvent* e)

@@ -71,6 +71,10 @@ class TForm1 : public QMainWindow
     void mnuCopyClick(QObject* Sender);
     void mnuPasteClick(QObject* Sender);
     void mnuDeleteClick(QObject* Sender);
+    // The tab before or after the active one (the first after the last)
+    // becomes active, as a switch the user makes.
+    void PreviousTabClick(QObject* Sender);
+    void NextTabClick(QObject* Sender);
 
     // Runs a command through the application's dispatcher.
     void Run(TNotifyEvent command, QObject* sender = nullptr);
