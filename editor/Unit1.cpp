@@ -374,12 +374,21 @@ synedit::TSynMemo* TForm1::ActiveMemo() const
 void TForm1::MemoStatusChange(synedit::TSynMemo* Sender, synedit::TSynStatusChanges changes)
 {
     using namespace synedit;
-    if (changes & (scAll | scCaretX | scCaretY))
-        Bar->SetPanelText(0, QString::asprintf("%4d: %2d", Sender->CaretY(), Sender->CaretX()));
+    if (changes & (scAll | scCaretX | scCaretY)) showCaret(Sender);
     const bool modified = Sender->Modified();
-    Bar->SetPanelText(1, modified ? QString::fromLatin1(kModified) : QString());
+    showModified(Sender);
     if (vcl::TTabSheet* tab = ActiveTab()) tab->SetImageIndex(modified ? 1 : 0);
     Sender->viewport()->update();
+}
+
+void TForm1::showCaret(synedit::TSynMemo* memo)
+{
+    Bar->SetPanelText(0, QString::asprintf("%4d: %2d", memo->CaretY(), memo->CaretX()));
+}
+
+void TForm1::showModified(synedit::TSynMemo* memo)
+{
+    Bar->SetPanelText(1, memo->Modified() ? QString::fromLatin1(kModified) : QString());
 }
 
 void TForm1::PCChanging(QObject*)
@@ -398,6 +407,9 @@ void TForm1::showActiveDocument(bool title)
 {
     DocumentTab* doc = activeDocument();
     if (!doc) return;
+    // Panels 0 and 1 describe the document shown, not the one that reported last.
+    showCaret(doc->memo());
+    showModified(doc->memo());
     Bar->SetPanelText(3, doc->path());
     Bar->SetPanelText(2, doc->encodingName());
     if (const auto& declaration = doc->declaration()) {
