@@ -93,6 +93,19 @@ void SetFileDialogFilters(QFileDialog& dlg, const std::vector<FileFilter>& filte
             combo->setItemText(i, filters[static_cast<std::size_t>(i)].description);
 }
 
+void SetUpFileDialog(QFileDialog& dlg, const FileDialogRequest& r)
+{
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+    SetFileDialogFilters(dlg, r.filters, r.filterIndex);
+    // The toolkit would add the default extension to every name without one,
+    // typed or picked, before the caller sees it; an open dialog leaves that
+    // to its caller, which completes only a name of no file.
+    if (r.save) dlg.setDefaultSuffix(r.defaultExtension);
+    if (!r.initialPath.isEmpty()) dlg.selectFile(r.initialPath);
+}
+
 namespace
 {
 
@@ -122,12 +135,7 @@ class DesktopDialogs final : public DialogService
     std::optional<QString> fileDialog(QWidget* parent, const FileDialogRequest& r) override
     {
         QFileDialog dlg(shownOrNone(parent), r.title);
-        dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
-        SetFileDialogFilters(dlg, r.filters, r.filterIndex);
-        dlg.setDefaultSuffix(r.defaultExtension);
-        if (!r.initialPath.isEmpty()) dlg.selectFile(r.initialPath);
+        SetUpFileDialog(dlg, r);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         return dlg.selectedFiles().first();
     }
@@ -159,6 +167,11 @@ QString withDefaultExtension(const QString& path, const QString& defaultExtensio
     if (path.isEmpty() || defaultExtension.isEmpty()) return path;
     if (!QFileInfo(path).suffix().isEmpty()) return path;
     return path + '.' + defaultExtension;
+}
+
+QString openedName(const QString& path, const QString& defaultExtension)
+{
+    return QFileInfo(path).isFile() ? path : withDefaultExtension(path, defaultExtension);
 }
 
 } // namespace ui

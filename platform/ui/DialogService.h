@@ -63,8 +63,14 @@ DialogService* setDialogs(DialogService* service);
 // selects the one at `index` (0-based).
 void SetFileDialogFilters(QFileDialog& dialog, const std::vector<FileFilter>& filters, int index);
 
+// Sets a file dialog up as the request asks (the desktop service's dialogs).
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+
 // Applies a request's filters and default extension to a typed name the way the
 // file dialogs do: a name without an extension gets the default one.
 QString withDefaultExtension(const QString& path, const QString& defaultExtension);
+// The name an open dialog gives: a file that exists as it is, with or without
+// an extension; the default extension completes only a name of no file.
+QString openedName(const QString& path, const QString& defaultExtension);
 
 } // namespace ui

@@ -2,8 +2,6 @@
 
 #include "platform/vcl/Application.h"
 
-#include <QFileInfo>
-
 namespace vcl
 {
 
@@ -86,10 +84,7 @@ bool TFileDialog::Execute()
     r.confirmOverwrite = OverwritePrompt;
     auto chosen = ui::dialogs().fileDialog(Owner ? Owner : Application().MainForm, r);
     if (!chosen) return false;
-    // An open dialog takes a file that exists as it is, with or without an
-    // extension; the default extension completes only a name that names none.
-    const bool existing = !save_ && QFileInfo(*chosen).isFile();
-    FileName = existing ? *chosen : ui::withDefaultExtension(*chosen, DefaultExt);
+    FileName = save_ ? ui::withDefaultExtension(*chosen, DefaultExt) : ui::openedName(*chosen, DefaultExt);
     Files = QStringList{FileName};
     return true;
 }
