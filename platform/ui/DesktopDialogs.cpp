@@ -1,6 +1,7 @@
 #include "platform/ui/DialogService.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,28 +47,39 @@ QMessageBox::ButtonRole roleOf(Button b)
     }
 }
 
-QString textOf(Button b)
+} // namespace
+
+QString ButtonText(Button b)
 {
+    // The toolkit's texts of its standard buttons, in the language installed;
+    // the platform's own English where there is no translation.
+    const auto text = [](const char* toolkit, const char* english) {
+        const QString t = QCoreApplication::translate("QPlatformTheme", toolkit);
+        return t == QLatin1String(toolkit) ? QString::fromLatin1(english) : t;
+    };
     switch (b) {
     case Button::Ok:
-        return QStringLiteral("OK");
+        return text("OK", "OK");
     case Button::Cancel:
-        return QStringLiteral("Cancel");
+        return text("Cancel", "Cancel");
     case Button::Yes:
-        return QStringLiteral("&Yes");
+        return text("&Yes", "&Yes");
     case Button::No:
-        return QStringLiteral("&No");
+        return text("&No", "&No");
     case Button::Abort:
-        return QStringLiteral("&Abort");
+        return text("Abort", "&Abort");
     case Button::Retry:
-        return QStringLiteral("&Retry");
+        return text("Retry", "&Retry");
     case Button::Ignore:
-        return QStringLiteral("&Ignore");
+        return text("Ignore", "&Ignore");
     case Button::None:
         break;
     }
     return {};
 }
+
+namespace
+{
 
 // A window not shown yet (the main window while its first show opens the
 // command-line files) would place a box at its unset position: such a box is
@@ -121,7 +133,7 @@ class DesktopDialogs final : public DialogService
         QMessageBox box(toQt(r.icon), r.caption, text, QMessageBox::NoButton, shownOrNone(parent));
         std::vector<std::pair<QAbstractButton*, Button>> map;
         for (Button b : r.buttons) {
-            QPushButton* pb = box.addButton(textOf(b), roleOf(b));
+            QPushButton* pb = box.addButton(ButtonText(b), roleOf(b));
             map.emplace_back(pb, b);
             if (b == r.escapeButton) box.setEscapeButton(pb);
         }

@@ -54,6 +54,9 @@ class DialogService
     virtual int runModal(QDialog* dialog) = 0;
 };
 
+// The text of a standard button, in the language installed (Translations.h).
+QString ButtonText(Button button);
+
 // The service in use; the desktop one unless a test installed another.
 DialogService& dialogs();
 // Installs a service (nullptr puts the desktop one back); returns the previous one.

@@ -1,5 +1,6 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/ui/Translations.h"
 #include "platform/vcl/Application.h"
 
 namespace vcl
@@ -11,19 +12,19 @@ int MessageDlg(const QString& msg, TMsgDlgType type, const TMsgDlgButtons& butto
     r.text = msg;
     switch (type) {
     case mtWarning:
-        r.caption = QStringLiteral("Warning");
+        r.caption = ui::StandardText("Warning");
         r.icon = ui::Icon::Warning;
         break;
     case mtError:
-        r.caption = QStringLiteral("Error");
+        r.caption = ui::StandardText("Error");
         r.icon = ui::Icon::Error;
         break;
     case mtInformation:
-        r.caption = QStringLiteral("Information");
+        r.caption = ui::StandardText("Information");
         r.icon = ui::Icon::Information;
         break;
     case mtConfirmation:
-        r.caption = QStringLiteral("Confirm");
+        r.caption = ui::StandardText("Confirm");
         r.icon = ui::Icon::Question;
         break;
     case mtCustom:
