@@ -29,6 +29,13 @@ bool confirmReopen(const DocumentTab& doc, TCharsetKind kind)
 
 std::optional<TCharsetKind> writeRow(const DocumentTab& doc, int workingEncoding, bool tabEncoding)
 {
+    // The encoding the user chose for the document (by reopening or
+    // converting it) stays its encoding; otherwise a page is written in the
+    // encoding it declares, so that what reads it by its declaration reads it
+    // right, whichever document set the working encoding.
+    if (doc.encodingChosen())
+        if (auto kind = doc.encoding()) return kind;
+    if (auto declared = doc.declaredEncoding()) return declared;
     if (tabEncoding)
         if (auto kind = doc.encoding()) return kind;
     return codec::KindFromWorkingEncoding(workingEncoding);
@@ -37,6 +44,8 @@ std::optional<TCharsetKind> writeRow(const DocumentTab& doc, int workingEncoding
 void writeFile(DocumentTab& doc, const QString& path, std::optional<TCharsetKind> row)
 {
     const codec::EncodeStats stats = doc.writeTo(path, row);
+    // Written in the encoding its declaration names: the document carries that name.
+    if (row && row == doc.declaredEncoding()) doc.setEncodingWritten(*row);
     // Characters the encoding lacks are not lost unknowingly.
     if (stats.replaced)
         vcl::MessageDlg(codec::IsoWriteWarning(stats.replaced, stats.firstReplacedLine), vcl::mtWarning,

@@ -9,12 +9,13 @@ namespace encodingcommands
 void convert(DocumentTab& doc, TCharsetKind kind, bool rewriteDeclaration)
 {
     if (rewriteDeclaration) {
-        // The <meta> declaration is looked up afresh (edits since the last
-        // detection may have moved it) and only that element is replaced;
-        // without one the meta line goes in as a new line.
+        // The declaration is looked up afresh (edits since the last detection
+        // may have moved it) and only that element, or an XML declaration's
+        // encoding value, is replaced; without one the meta line goes in as a
+        // new line.
         synedit::TSynEditStringList& lines = doc.memo()->Lines();
         int index;
-        if (const auto at = encodingchange::FindMetaDeclarationLine(doc.memo()->BufferText())) {
+        if (const auto at = encodingchange::FindDeclarationToRewrite(doc.memo()->BufferText())) {
             index = *at;
             lines.Put(index, encodingchange::RewriteDeclaration(lines.Get(index), kind));
         } else {

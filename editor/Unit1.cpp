@@ -669,7 +669,8 @@ void TForm1::SaveMemoAs(synedit::TSynMemo* memo, const QString& path)
     if (!doc) return;
     documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, false));
     doc->markSaved(path);
-    Bar->SetPanelText(3, path);
+    // Path, caption and (for a page written as it declares) its encoding name.
+    showActiveDocument(false);
 }
 
 bool TForm1::saveActive()
@@ -679,6 +680,7 @@ bool TForm1::saveActive()
     if (QFileInfo(doc->path()).isFile()) {
         documents::writeFile(*doc, doc->path(), documents::writeRow(*doc, FWorkingEncoding, false));
         doc->memo()->SetModified(false);
+        showActiveDocument(false);
         return true;
     }
     const auto path = documents::askSavePath(SaveD);
@@ -765,7 +767,7 @@ void TForm1::mnuKodowanieClick(QObject*)
         return;
     }
     FEncodingDialogDocument = activeDocument();
-    dialog->setDocument(activeDocument()->encodingName(), activeDocument()->hasMetaDeclaration());
+    dialog->setDocument(activeDocument()->encodingName(), activeDocument()->hasDeclarationToRewrite());
     dialog->show();
 }
 
@@ -776,7 +778,7 @@ void TForm1::encodingChangeConfirmed(int target, bool rewriteDeclaration)
     if (!doc || target < 0) return;
     // The dialog was shown for another document: the box follows the one
     // converted now, as it would have been shown for it.
-    if (doc != FEncodingDialogDocument) rewriteDeclaration = doc->hasMetaDeclaration();
+    if (doc != FEncodingDialogDocument) rewriteDeclaration = doc->hasDeclarationToRewrite();
     setWorkingEncoding(target);
     ApplyEncodingChange(rewriteDeclaration);
 }

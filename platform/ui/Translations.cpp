@@ -55,9 +55,8 @@ bool InstallTranslations(const QLocale& locale)
         }
     }
     toolkit = new QTranslator;
-    const bool found =
-        toolkit->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const bool found = toolkit->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (found) QCoreApplication::installTranslator(toolkit);
     standard = new StandardTexts(locale.language() == QLocale::Polish);
     QCoreApplication::installTranslator(standard);
