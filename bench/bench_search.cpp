@@ -2,11 +2,13 @@
 // `grep -i` over the same file (a whole command) for the find and against the
 // time goals for replace-all and its undo.
 //   bench_search FILE WORD [RUNS]
-// FILE: CP-1250 text (make it with run_search.sh, in /tmp); WORD: a word that
-// stands only near the end of FILE. Run with QT_QPA_PLATFORM=offscreen.
+// FILE: CP-1250 text (make it with run_search.sh, in /tmp); WORD: a word in
+// UTF-8, as typed in the dialog, that stands only near the end of FILE. Run
+// with QT_QPA_PLATFORM=offscreen.
 #include "BenchSupport.h"
 #include "platform/synedit/SynMemo.h"
 #include "platform/synedit/SynSearch.h"
+#include "platform/win/CodePage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,7 +69,9 @@ int main(int argc, char** argv)
                 memo.BufferText().size(), memo.Lines().Count(), runs);
 
     // The references as whole commands (through the shell, which adds about 1 ms).
-    const std::string grepCommand = "grep -i '" + word + "' '" + argv[1] + "' >/dev/null";
+    // grep reads the file's CP-1250 bytes, so it gets the word in CP-1250.
+    const std::string grepCommand =
+        "grep -i '" + win::toAnsi(QString::fromUtf8(word)) + "' '" + argv[1] + "' >/dev/null";
     const std::string sedCommand = std::string("sed 's/jest/by\xB3/gi' '") + argv[1] + "' >/dev/null";
 
     // Find from the top, letter case ignored, as "Znajdź frazę" from the caret.
@@ -88,7 +92,7 @@ int main(int argc, char** argv)
 
     // "jest" -> "był" in the whole text, then its undo.
     Stats replace, undo, sed;
-    const std::string byl = "by\xB3";
+    const std::string byl = "był";
     for (int run = 0; run < runs; ++run) {
         memo.SetCaretXY(1, 1);
         QElapsedTimer t;

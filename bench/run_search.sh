@@ -15,7 +15,7 @@ for mib in ${SIZES:-20 100}; do
       printf 'Na końcu stoi GĘŚLIKOWO i nic więcej.\r\nKoniec.\r\n'; } |
       iconv -f UTF-8 -t CP1250 > "$file"
   fi
-  # The word in lower case, as CP-1250 bytes: its Polish letters are folded.
-  word="$(printf 'gęślikowo' | iconv -f UTF-8 -t CP1250)"
+  # The word in lower case, as typed (UTF-8): its Polish letters are folded.
+  word='gęślikowo'
   LC_ALL=C QT_QPA_PLATFORM=offscreen "$bin" "$file" "$word" "$runs"
 done

@@ -1,12 +1,14 @@
 // The utility's file roads as commands, to be timed beside iconv:
 //   utility_bench gen OUT MIB     Polish UTF-8 text, lines of 20 to 200 characters, LF ends
 //   utility_bench read IN [OUT]   UTF-8 file -> line list [-> UTF-16LE, each line ended by LF]
-//   utility_bench write IN OUT    UTF-16LE (mark, CR LF ends) -> line list -> the writer
-//   utility_bench iconv-write IN OUT   the same UTF-16LE -> iconv(3) -> OUT, in-process
+//   utility_bench write IN OUT    UTF-16LE (mark, CR LF ends) -> line list as the dialog cuts it -> the
+//   writer utility_bench iconv-write IN OUT   the same UTF-16LE -> iconv(3) -> OUT, in-process
 // With BENCH_TIMES set, both print the time of their in-process phase on
 // stderr; otherwise write prints the writer's time, in seconds, on stdout.
 // BENCH_RUNS=n makes write run the writer n times on the same list.
+#include "TextLines.h"
 #include "UTF8TextFile.h"
+#include "platform/io/LargeBuffer.h"
 
 #include <QString>
 
@@ -119,8 +121,9 @@ int readRoad(const char* in, const char* out)
 }
 
 // Builds the line list from IN (UTF-16LE with the mark and CR LF ends, as
-// iconv makes it from a marked CR LF text), then writes it with the file
-// writer; only the writer is timed.
+// iconv makes it from a marked CR LF text) as the main dialog builds the one
+// it saves, from the text in one piece, then writes it with the file writer.
+// The input's last CR LF is its last line's own end, which the writer writes.
 int writeRoad(const char* in, const char* out)
 {
     std::vector<CString> lines;
@@ -130,20 +133,14 @@ int writeRoad(const char* in, const char* out)
         std::fseek(f, 0, SEEK_END);
         const long size = std::ftell(f);
         std::fseek(f, 0, SEEK_SET);
-        std::u16string all(static_cast<std::size_t>(size / 2), u'\0');
-        const std::size_t got = std::fread(all.data(), 2, all.size(), f);
+        QString text(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
+        io::PreferHugePages(text.data(), static_cast<std::size_t>(text.size()) * 2);
+        const std::size_t got = std::fread(text.data(), 2, static_cast<std::size_t>(text.size()), f);
         std::fclose(f);
-        all.resize(got);
-        const char16_t* p = all.data();
-        const char16_t* const end = p + all.size();
-        if (p < end && *p == 0xFEFF) ++p;
-        while (p < end) {
-            const char16_t* e = p;
-            while (e < end && !(*e == u'\r' && e + 1 < end && e[1] == u'\n'))
-                ++e;
-            lines.emplace_back(p, static_cast<int>(e - p));
-            p = e + 2;
-        }
+        text.truncate(static_cast<qsizetype>(got));
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+        if (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
+        SplitTextLines(std::move(text), lines);
     }
     const std::u16string target = QString::fromLocal8Bit(out).toStdU16String();
     const int runs = std::getenv("BENCH_RUNS") ? std::max(1, std::atoi(std::getenv("BENCH_RUNS"))) : 1;

@@ -8,7 +8,8 @@
 #            command), and the peak memory of each per input byte;
 #   writing (first size only): the writer alone in-process against iconv(3)
 #            in-process on the same text, and whole command against whole
-#            command (ours builds the list from UTF-16LE first).
+#            command (ours first cuts the UTF-16LE text into the line list, as the
+#            main dialog cuts its text for a save).
 # Figures are medians of RUNS runs with their range.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -86,7 +87,7 @@ for mib in $sizes; do
       -n iconv-write "iconv -f UTF-16LE -t UTF-8 -o $work/iconv8.txt $work/text16.bin" >/dev/null 2>&1
     read -r om olo ohi <<<"$(hf "$work/write.csv" 1)"
     read -r im ilo ihi <<<"$(hf "$work/write.csv" 2)"
-    echo "writing, whole command against whole command (ours also builds the list from UTF-16LE):"
+    echo "writing, whole command against whole command (ours also cuts the UTF-16LE text into the list):"
     row pellwick-write-command "$om" "$olo" "$ohi" "$bytes"
     row iconv-write "$im" "$ilo" "$ihi" "$bytes"
     awk -v o="$om" -v i="$im" 'BEGIN { printf "  write command: Pellwick is %.2f times as fast as iconv\n", i / o }'

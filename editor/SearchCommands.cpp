@@ -5,7 +5,6 @@
 
 #include "platform/synedit/SynSearch.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/win/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +19,43 @@ using namespace synedit;
 const char16_t* const kNotFound = u"Takiej frazy już nie znaleziono.";
 const char16_t* const kTextNotFound = u"Takiego tekstu już nie znaleziono.";
 
+// A box's text in UTF-8. A lone surrogate is no character: in a search text
+// it keeps its three bytes, which no well-formed text holds, so the search
+// finds nothing; in a replacement it becomes U+FFFD.
+std::string utf8Of(const QString& text, bool searchText)
+{
+    std::string out;
+    qsizetype from = 0;
+    const auto flush = [&](qsizetype to) {
+        const QByteArray piece = QStringView(text).mid(from, to - from).toUtf8();
+        out.append(piece.constData(), static_cast<std::size_t>(piece.size()));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (!QChar::isSurrogate(u)) continue;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        flush(i);
+        if (searchText) {
+            out += static_cast<char>(0xE0 | u >> 12);
+            out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+        from = i + 1;
+    }
+    flush(text.size());
+    return out;
+}
+
 // The word at the caret becomes the box's text, all of it selected.
 void putWordAtCaret(TSynMemo* memo, QComboBox* box)
 {
-    box->setEditText(win::fromAnsi(WordAtCursor(*memo)));
+    box->setEditText(QString::fromUtf8(WordAtCursor(*memo)));
     if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
 }
 
@@ -51,7 +83,7 @@ void SearchCommands::find(TSynMemo& memo, TForm2& dialog)
     options_ =
         fromControls(dialog.CaseSensitive, dialog.Wholewords, dialog.Scope, dialog.Direction, dialog.Origin) |
         ssoPrompt;
-    searchText_ = win::toAnsi(text);
+    searchText_ = utf8Of(text, true);
     replaceText_ = searchText_;
     if (SearchReplace(memo, searchText_, searchText_, options_) == 0)
         vcl::ShowMessage(QString::fromUtf16(kNotFound));
@@ -80,8 +112,8 @@ void SearchCommands::replace(TSynMemo& memo, TForm3& dialog)
     if (result == mrReplaceAll) options_ |= ssoReplaceAll;
     if (dialog.Prompt->isChecked()) options_ |= ssoPrompt;
     // An empty search text is taken too; it finds nothing.
-    searchText_ = win::toAnsi(dialog.FindText->currentText());
-    replaceText_ = win::toAnsi(dialog.ReplaceText->currentText());
+    searchText_ = utf8Of(dialog.FindText->currentText(), true);
+    replaceText_ = utf8Of(dialog.ReplaceText->currentText(), false);
     if (SearchReplace(memo, searchText_, replaceText_, options_) == 0)
         vcl::ShowMessage(QString::fromUtf16(kTextNotFound));
 }

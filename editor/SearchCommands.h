@@ -27,6 +27,6 @@ class SearchCommands
 
   private:
     unsigned char options_ = 0;
-    std::string searchText_;  // CP-1250
-    std::string replaceText_; // CP-1250
+    std::string searchText_;  // UTF-8, as typed
+    std::string replaceText_; // UTF-8, as typed
 };

@@ -1,6 +1,7 @@
 #include "PellwickDlg.h"
 
 #include "AboutDlg.h"
+#include "TextLines.h"
 #include "UTF8TextFile.h"
 #include "Utf8Dialog.h"
 #include "resource.h"
@@ -201,21 +202,10 @@ void CPellwickDlg::OnBnClickedExploreUtf8()
 
 void GetEditControlLines(CEdit& edit, std::vector<CString>& lines)
 {
-    lines.clear();
-    const int n = edit.GetLineCount();
-    if (n <= 0) return;
-    lines.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const int start = edit.LineIndex(i);
-        const int length = edit.LineLength(start);
-        CString line;
-        char16_t* buffer = line.GetBuffer(length + 1);
-        // The copy is asked for the whole length at once, so a line of any
-        // length comes back whole.
-        const int copied = edit.GetLine(i, buffer, length);
-        line.ReleaseBuffer(copied);
-        lines.push_back(std::move(line));
-    }
+    // The whole text at once, cut at the box's own line ends: the lines the
+    // box counts, each whole, sharing one copy of the text.
+    QString text = edit.GetWindowText().toQString();
+    SplitTextLines(std::move(text), lines);
 }
 
 void SetEditControlLines(CEdit& edit, const std::vector<CString>& lines)

@@ -3,6 +3,26 @@
 // byte-order mark at the start is skipped), the writer writes the mark and
 // then each line followed by CR LF. Both read and write through the C run
 // time's text-mode stream.
+//
+// ReadLine takes one line at a time from the stream. ReadAllLines takes the
+// whole rest of the file by one of two roads; both give the lines, errors and
+// line numbers that reading line by line would:
+// - The stream road (UTF8TextFilePieces.cpp), on the caller's thread, for a
+//   file under 4 MiB, one the stream has begun to read, or one that changes
+//   while it is read: the text comes through the stream in pieces of whole
+//   lines, and each piece is measured and converted in two calls and then
+//   cut at its LFs.
+// - The segment road (UTF8TextFileSegments.cpp), for a larger file: the file
+//   is cut at line starts into a few segments for each of up to 8 threads
+//   (UTF8TextFileWorkers.h), so that a thread held up by others on the
+//   machine leaves its share to the rest. Each thread reads its segments
+//   apart from the stream (pread), first to count their units and lines,
+//   which gives the text's block and the list their exact room, backed with
+//   memory on all threads at once; then again to convert them straight into
+//   that room. The first segment that did not read whole decides the result.
+// All lines of one read refer to one shared block of UTF-16 text
+// (UTF8TextFileLineBlock.h); the block's reference count is raised in
+// batches, each thread with a batch of its own.
 #include "UTF8Conv.h"
 
 #include <string>
@@ -11,6 +31,10 @@
 namespace win
 {
 class TextStream;
+}
+namespace utf8file
+{
+class LineBlock;
 }
 
 // The owner of one open stream; closes it when destroyed.
@@ -53,22 +77,8 @@ class UTF8TextFileReader
     // Every remaining line; false on a read error (the list is then empty).
     bool ReadAllLines(std::vector<CString>& lines);
 
-    // The shared block that the lines' text stands in.
-    class LineBlock;
-
   private:
-    class Workers;
-    // Whole lines of the text, converted together.
-    struct Piece {
-        const char* text = nullptr;
-        std::size_t bytes = 0;
-        bool open = false;         // the last line has no LF
-        std::size_t lineCount = 0; // lines in the piece
-        int units = 0;             // UTF-16 units, LFs included; 0 when refused
-        char16_t* out = nullptr;   // where they go
-        std::size_t linesAt = 0;   // where the piece's lines go in the list
-        bool converted = false;
-    };
+    using LineBlock = utf8file::LineBlock;
 
     void CheckBOM();
     // The next line's bytes without its LF (valid until the next read), or
@@ -77,24 +87,27 @@ class UTF8TextFileReader
     const char* NextLineBytes(std::size_t& length);
     // Raises COleException(code) naming the file and the current line.
     [[noreturn]] void ThrowForLine(mfc::HRESULT code) const;
-    // Appends the lines of `count` pieces in order, converting each piece's
-    // lines together on the workers; raises as ReadLine would for the first
-    // line refused.
-    void AppendPieces(std::vector<Piece>& pieces, int count, LineBlock& block, std::vector<CString>& lines,
-                      Workers& workers);
-    struct Segment;
-    // Reads the file's `size` bytes past the mark into the list, in segments
-    // of whole lines on `threads` threads at once, and leaves the stream at
-    // its end: 1 when read, 0 on a read error (the list is then empty), -1
-    // when the file changed meanwhile (nothing taken from the stream).
-    // Raises as ReadAllLines does.
+
+    // The stream road (UTF8TextFilePieces.cpp): reads the rest of a file of
+    // `size` bytes through the stream; returns and raises as ReadAllLines.
+    bool ReadPieces(long long size, std::vector<CString>& lines);
+    // Appends the lines of `bytes` > 0 bytes of whole lines, measured and
+    // converted together; raises as ReadLine would for the first line refused.
+    void AppendPiece(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
+    // Appends the lines of `bytes` bytes of text (each but the last ended by
+    // an LF) one at a time.
+    void AppendEachLine(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
+
+    // The segment road (UTF8TextFileSegments.cpp): reads the file's `size`
+    // bytes past the mark into the list, in segments of whole lines on
+    // `threads` threads at once, and leaves the stream at its end: 1 when
+    // read, 0 on a read error (the list is then empty), -1 when the file
+    // changed meanwhile (nothing taken from the stream). Raises as
+    // ReadAllLines does.
     int ReadSegments(long long size, int threads, std::vector<CString>& lines);
     // Where the line after the first LF at or after `at` begins (size when
     // none); -1 when the file cannot be read.
     long long NextLineStart(long long at, long long size) const;
-    // Appends the lines of `bytes` bytes of text (each but the last ended by
-    // an LF) one at a time.
-    void AppendEachLine(const char* text, std::size_t bytes, LineBlock& block, std::vector<CString>& lines);
 
     FileHandle m_file;
     CString m_fileName;

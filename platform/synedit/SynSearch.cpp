@@ -1,13 +1,12 @@
 #include "platform/synedit/SynSearch.h"
 
-#include "platform/synedit/Cp1250Text.h"
 #include "platform/synedit/SynMemo.h"
-#include "platform/win/CodePage.h"
 
 #include <QChar>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace synedit
 {
@@ -16,29 +15,102 @@ namespace
 
 using SB = QsciScintillaBase;
 
-struct ByteTables {
-    std::array<unsigned char, 256> lower{};
-    std::array<bool, 256> word{};
-    ByteTables()
-    {
-        for (int b = 0; b < 256; ++b) {
-            const QChar ch(win::cp1250ToUnicode(static_cast<unsigned char>(b)));
-            word[b] = b == '_' || ch.isLetterOrNumber();
-            const win::AnsiFit fit = win::unicodeToCp1250(ch.toLower().unicode());
-            lower[b] = fit.kind == win::AnsiFit::Exact ? fit.byte : static_cast<unsigned char>(b);
-        }
-    }
-};
-
-const ByteTables& tables()
-{
-    static const ByteTables t;
-    return t;
-}
-
-unsigned char fold(unsigned char c) { return tables().lower[c]; }
+constexpr char32_t kIllFormed = 0xFFFFFFFF;
 
 inline bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The code point that starts at text[at] and its length in bytes; a byte that
+// starts no well-formed character is kIllFormed, one byte long.
+char32_t decodeAt(std::string_view text, std::size_t at, std::size_t& length)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char b = byte(at);
+    length = 1;
+    if (b < 0x80) return b;
+    std::size_t n;
+    char32_t c, min;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2, c = b & 0x1F, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3, c = b & 0x0F, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4, c = b & 0x07, min = 0x10000;
+    } else {
+        return kIllFormed;
+    }
+    if (at + n > text.size()) return kIllFormed;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!continuation(text[at + i])) return kIllFormed;
+        c = c << 6 | (byte(at + i) & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kIllFormed;
+    length = n;
+    return c;
+}
+
+// The code point that ends at text[at] and its length (kIllFormed, one byte
+// long, when the bytes before `at` end no well-formed character).
+char32_t decodeBefore(std::string_view text, std::size_t at, std::size_t& length)
+{
+    std::size_t start = at - 1;
+    while (start > 0 && at - start < 4 && continuation(text[start]))
+        --start;
+    const char32_t c = decodeAt(text, start, length);
+    if (start + length == at) return c;
+    length = 1;
+    return kIllFormed;
+}
+
+std::size_t encode(char32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | c >> 6);
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | c >> 12);
+        out[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | c >> 18);
+    out[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// Every code point whose simple case folding differs from itself, sorted by
+// that folding: the other letter cases of a folded character, found by one
+// look-up.
+const std::vector<std::pair<char32_t, char32_t>>& unfolded()
+{
+    static const std::vector<std::pair<char32_t, char32_t>> table = [] {
+        std::vector<std::pair<char32_t, char32_t>> t;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (c == 0xD800) c = 0xE000;
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f != c) t.emplace_back(f, c);
+        }
+        std::sort(t.begin(), t.end());
+        return t;
+    }();
+    return table;
+}
+
+struct AsciiWords {
+    std::array<bool, 128> word{};
+    AsciiWords()
+    {
+        for (int c = 0; c < 128; ++c)
+            word[c] = c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    }
+};
 
 // A stretch of the document seen in place: text[i] is the document's byte at
 // base + i. It reaches a few bytes past the scope on both sides, so that the
@@ -67,60 +139,108 @@ View viewOf(const TSynMemo& memo, long from, long to)
     return {{p, static_cast<std::size_t>(b - a)}, a};
 }
 
+// Typed text as the document holds it: CR LF and CR become LF.
+std::string docTextOf(std::string_view typed)
+{
+    std::string out;
+    out.reserve(typed.size());
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] != '\r') {
+            out += typed[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < typed.size() && typed[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
 } // namespace
 
-bool IsWordChar(unsigned char c) { return tables().word[c]; }
+bool IsWordChar(char32_t c)
+{
+    static const AsciiWords ascii;
+    if (c < 0x80) return ascii.word[c];
+    if (c > 0x10FFFF) return false;
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool IsWordBefore(std::string_view text, std::size_t at)
 {
-    if (at == 0) return false;
-    std::size_t start = at - 1;
-    while (start > 0 && at - start < 4 && continuation(text[start]))
-        --start;
     std::size_t length = 0;
-    const int c = cp1250OfUtf8Char(text.substr(start, at - start), length);
-    return c >= 0 && IsWordChar(static_cast<unsigned char>(c));
+    return at > 0 && at <= text.size() && IsWordChar(decodeBefore(text, at, length));
 }
 
 bool IsWordAfter(std::string_view text, std::size_t at)
 {
     if (at >= text.size()) return false;
     std::size_t length = 0;
-    const int c = cp1250OfUtf8Char(text.substr(at), length);
-    return c >= 0 && IsWordChar(static_cast<unsigned char>(c));
+    return IsWordChar(decodeAt(text, at, length));
 }
 
 TSynEditSearch::TSynEditSearch(std::string_view pattern, bool matchCase, bool wholeWord)
-    : matchCase_(matchCase), wholeWord_(wholeWord)
+    : exact_(pattern), wholeWord_(wholeWord)
 {
-    appendCp1250AsUtf8(pattern, exact_);
-    for (unsigned char c : pattern) {
+    std::vector<Char> chars;
+    bool folds = false;
+    for (std::size_t at = 0, length = 0; at < pattern.size(); at += length) {
+        const char32_t c = decodeAt(pattern, at, length);
+        if (c == kIllFormed) {
+            never_ = true;
+            return;
+        }
+        if (matchCase) continue;
         Char ch;
-        auto add = [&](unsigned char b) {
-            std::string utf8;
-            appendCp1250AsUtf8(std::string_view(reinterpret_cast<const char*>(&b), 1), utf8);
+        const auto add = [&ch](char32_t v) {
             Form& f = ch.forms[ch.count++];
-            f.length = static_cast<std::uint8_t>(utf8.size());
-            std::memcpy(f.bytes, utf8.data(), utf8.size());
+            f.length = static_cast<std::uint8_t>(encode(v, f.bytes));
         };
         add(c);
-        if (!matchCase_)
-            for (int b = 0; b < 256 && ch.count < ch.forms.size(); ++b)
-                if (b != c && fold(static_cast<unsigned char>(b)) == fold(c))
-                    add(static_cast<unsigned char>(b));
-        std::uint8_t shortest = 3;
+        const char32_t folded = QChar::toCaseFolded(c);
+        if (folded != c) add(folded);
+        const auto& table = unfolded();
+        for (auto it = std::lower_bound(table.begin(), table.end(), std::make_pair(folded, char32_t(0)));
+             it != table.end() && it->first == folded && ch.count < ch.forms.size(); ++it)
+            if (it->second != c) add(it->second);
+        folds = folds || ch.count > 1;
+        std::uint8_t shortest = 4;
         for (std::uint8_t i = 0; i < ch.count; ++i)
             shortest = std::min(shortest, ch.forms[i].length);
         minLength_ += shortest;
-        chars_.push_back(ch);
+        chars.push_back(ch);
     }
-    if (!chars_.empty())
-        for (std::uint8_t i = 0; i < chars_[0].count; ++i)
-            firstByte_[static_cast<unsigned char>(chars_[0].forms[i].bytes[0])] = true;
+    // A pattern with no cased letter is searched for by its bytes.
+    if (!folds) {
+        minLength_ = exact_.size();
+        return;
+    }
+    chars_ = std::move(chars);
+    // A character's last byte tells more letters apart than its first (all of
+    // Cyrillic starts with D0 or D1), so the search looks for that.
+    for (std::uint8_t i = 0; i < chars_[0].count; ++i) {
+        const Form& f = chars_[0].forms[i];
+        anchors_[anchorCount_++] = {f.bytes[f.length - 1], static_cast<std::uint8_t>(f.length - 1)};
+    }
 }
 
 std::size_t TSynEditSearch::MatchEnd(std::string_view text, std::size_t at) const
 {
+    if (never_ || exact_.empty()) return std::string_view::npos;
+    if (chars_.empty())
+        return text.substr(at).starts_with(exact_) ? at + exact_.size() : std::string_view::npos;
     std::size_t p = at;
     for (const Char& ch : chars_) {
         bool matched = false;
@@ -143,7 +263,6 @@ bool TSynEditSearch::WholeAt(std::string_view text, std::size_t at, std::size_t 
 
 bool TSynEditSearch::MatchesAt(std::string_view text, std::size_t at, std::size_t to, std::size_t& end) const
 {
-    if (!firstByte_[static_cast<unsigned char>(text[at])]) return false;
     const std::size_t e = MatchEnd(text, at);
     if (e == std::string_view::npos || e > to || !WholeAt(text, at, e)) return false;
     end = e;
@@ -153,34 +272,78 @@ bool TSynEditSearch::MatchesAt(std::string_view text, std::size_t at, std::size_
 std::size_t TSynEditSearch::FindFirst(std::string_view text, std::size_t from, std::size_t to,
                                       std::size_t& end) const
 {
+    constexpr std::size_t npos = std::string_view::npos;
     to = std::min(to, text.size());
-    if (chars_.empty() || from > to || to - from < minLength_) return std::string_view::npos;
-    if (matchCase_) {
-        for (std::size_t at = text.find(exact_, from);
-             at != std::string_view::npos && at + exact_.size() <= to; at = text.find(exact_, at + 1)) {
+    if (never_ || exact_.empty() || from > to || to - from < minLength_) return npos;
+    if (chars_.empty()) {
+        for (std::size_t at = text.find(exact_, from); at != npos && at + exact_.size() <= to;
+             at = text.find(exact_, at + 1)) {
             if (WholeAt(text, at, at + exact_.size())) {
                 end = at + exact_.size();
                 return at;
             }
         }
-        return std::string_view::npos;
+        return npos;
     }
+    // Each anchor's next place; the nearest one is tried first.
     const std::size_t last = to - minLength_;
-    for (std::size_t at = from; at <= last; ++at) {
+    std::array<std::size_t, 4> next{};
+    for (int i = 0; i < anchorCount_; ++i)
+        next[i] = Seek(text, i, from, last, true);
+    for (;;) {
+        int nearest = 0;
+        for (int i = 1; i < anchorCount_; ++i)
+            if (next[i] < next[nearest]) nearest = i;
+        const std::size_t at = next[nearest];
+        if (at == npos) return npos;
         if (MatchesAt(text, at, to, end)) return at;
+        next[nearest] = at == last ? npos : Seek(text, nearest, at + 1, last, true);
     }
-    return std::string_view::npos;
+}
+
+std::size_t TSynEditSearch::Seek(std::string_view text, int i, std::size_t lo, std::size_t hi, bool up) const
+{
+    constexpr std::size_t npos = std::string_view::npos;
+    const Anchor& a = anchors_[i];
+    // The anchor must stand inside the text.
+    if (lo > hi || lo + a.offset >= text.size()) return npos;
+    hi = std::min(hi, text.size() - 1 - a.offset);
+    const char* from = text.data() + lo + a.offset;
+    const std::size_t n = hi - lo + 1;
+    const void* p = up ? std::memchr(from, a.byte, n) : memrchr(from, a.byte, n);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) - a.offset : npos;
 }
 
 std::size_t TSynEditSearch::FindLast(std::string_view text, std::size_t from, std::size_t to,
                                      std::size_t& end, std::size_t maxStart) const
 {
+    constexpr std::size_t npos = std::string_view::npos;
     to = std::min(to, text.size());
-    if (chars_.empty() || from > to || to - from < minLength_) return std::string_view::npos;
-    for (std::size_t at = std::min(to - minLength_, maxStart) + 1; at-- > from;) {
-        if (MatchesAt(text, at, to, end)) return at;
+    if (never_ || exact_.empty() || from > to || to - from < minLength_) return npos;
+    const std::size_t first = std::min(to - minLength_, maxStart);
+    if (chars_.empty()) {
+        for (std::size_t at = text.rfind(exact_, first); at != npos && at >= from;
+             at = at == 0 ? npos : text.rfind(exact_, at - 1)) {
+            if (WholeAt(text, at, at + exact_.size())) {
+                end = at + exact_.size();
+                return at;
+            }
+        }
+        return npos;
     }
-    return std::string_view::npos;
+    if (first < from) return npos;
+    std::array<std::size_t, 4> next{};
+    for (int i = 0; i < anchorCount_; ++i)
+        next[i] = Seek(text, i, from, first, false);
+    for (;;) {
+        int nearest = -1;
+        for (int i = 0; i < anchorCount_; ++i)
+            if (next[i] != npos && (nearest < 0 || next[i] > next[nearest])) nearest = i;
+        if (nearest < 0) return npos;
+        const std::size_t at = next[nearest];
+        if (MatchesAt(text, at, to, end)) return at;
+        next[nearest] = at == from ? npos : Seek(text, nearest, from, at - 1, false);
+    }
 }
 
 namespace
@@ -294,8 +457,7 @@ int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view repl
     const std::size_t f = static_cast<std::size_t>(from - view.base),
                       t = static_cast<std::size_t>(to - view.base);
 
-    std::string replacement;
-    if (replacing) appendCp1250AsDocText(replace, replacement);
+    const std::string replacement = replacing ? docTextOf(replace) : std::string();
     if (all) return replaceAll(memo, search, options, view, f, t, replacement);
 
     std::size_t end = 0;
@@ -322,17 +484,31 @@ std::string WordAtCursor(TSynMemo& memo)
 {
     const int x = memo.CaretX(), y = memo.CaretY();
     std::string word;
-    if (memo.Lines().Count() > 0) {
-        const std::string line = memo.Lines().Get(std::clamp(y - 1, 0, memo.Lines().Count() - 1));
-        const std::size_t col = static_cast<std::size_t>(x - 1);
-        if (col <= line.size()) {
-            std::size_t l = col, r = col;
-            while (l > 0 && IsWordChar(static_cast<unsigned char>(line[l - 1])))
-                --l;
-            while (r < line.size() && IsWordChar(static_cast<unsigned char>(line[r])))
-                ++r;
-            word = line.substr(l, r - l);
+    const long caret = memo.SendScintilla(SB::SCI_GETCURRENTPOS);
+    // A caret in the blank space after its line touches no word.
+    const bool pastEnd = memo.SendScintilla(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                                            memo.SendScintilla(SB::SCI_GETMAINSELECTION)) > 0;
+    if (!pastEnd) {
+        // The caret's line (the whole text while display breaks cut it in rows).
+        View view;
+        if (memo.HasDisplayBreaks()) {
+            view = {memo.BufferText(), 0};
+        } else {
+            const long line = memo.SendScintilla(SB::SCI_LINEFROMPOSITION, caret);
+            const long start = memo.SendScintilla(SB::SCI_POSITIONFROMLINE, line),
+                       stop = memo.SendScintilla(SB::SCI_GETLINEENDPOSITION, line);
+            view = {{reinterpret_cast<const char*>(
+                         memo.SendScintilla(SB::SCI_GETRANGEPOINTER, start, stop - start)),
+                     static_cast<std::size_t>(stop - start)},
+                    start};
         }
+        const std::size_t at = static_cast<std::size_t>(memo.BufferPosOf(caret) - view.base);
+        std::size_t l = at, r = at, length = 0;
+        while (l > 0 && IsWordChar(decodeBefore(view.text, l, length)))
+            l -= length;
+        while (r < view.text.size() && IsWordChar(decodeAt(view.text, r, length)))
+            r += length;
+        word.assign(view.text.substr(l, r - l));
     }
     memo.SetCaretXY(x, y);
     return word;

@@ -1,8 +1,8 @@
 #pragma once
 // The editor control's plain-text search and replace, and the word at the
-// caret. The search text is CP-1250; the search runs over the control's own
-// text (UTF-8, LF breaks) without converting or copying it. A match never
-// spans a line break.
+// caret. Search and replacement texts are UTF-8, as typed; the search runs over
+// the control's own text (UTF-8, LF breaks) without converting or copying it.
+// A match never spans a line break.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,22 +27,25 @@ enum TSynSearchOption : std::uint8_t {
 };
 using TSynSearchOptions = std::uint8_t;
 
-// Letters (the Polish ones included), digits and the underscore.
-bool IsWordChar(unsigned char c);
+// Letters of any script with their combining marks, decimal digits and the
+// underscore.
+bool IsWordChar(char32_t c);
 
 // Whether the UTF-8 character that ends at `at` (before) or starts at `at`
 // (after) is a word character; false at either end of the text.
 bool IsWordBefore(std::string_view text, std::size_t at);
 bool IsWordAfter(std::string_view text, std::size_t at);
 
-// The plain-text matcher over the control's UTF-8 text. Letter case is folded
-// as CP-1250 folds it (the Polish letters included); whole words are told by
-// IsWordChar of the neighbouring characters.
+// The plain-text matcher over the control's UTF-8 text. Without matchCase two
+// characters match when their simple case foldings are equal (ą and Ą, ж and
+// Ж, σ, ς and Σ); whole words are told by IsWordChar of the neighbouring
+// characters. A pattern that is not well-formed UTF-8 cannot stand in the
+// document and matches nothing.
 class TSynEditSearch
 {
   public:
     TSynEditSearch(std::string_view pattern, bool matchCase, bool wholeWord);
-    bool Empty() const { return chars_.empty(); }
+    bool Empty() const { return chars_.empty() && exact_.empty(); }
     bool WholeWord() const { return wholeWord_; }
     // Where the text at `at` matches the pattern (without the whole-word
     // test): the end of the match, or npos.
@@ -58,22 +61,33 @@ class TSynEditSearch
   private:
     struct Form {
         std::uint8_t length = 0;
-        char bytes[3] = {};
+        char bytes[4] = {};
     };
-    // Every UTF-8 spelling of one pattern character (its other letter cases).
+    // Every UTF-8 spelling of one pattern character (its other letter cases:
+    // no character has more than four that fold alike).
     struct Char {
         std::array<Form, 4> forms{};
         std::uint8_t count = 0;
     };
+    // The last byte of one spelling of the first character, `offset` bytes
+    // after the match's start: the byte a search looks for first.
+    struct Anchor {
+        char byte = 0;
+        std::uint8_t offset = 0;
+    };
     bool WholeAt(std::string_view text, std::size_t at, std::size_t end) const;
     // A whole match starting at `at` and ending by `to`; its end in `end`.
     bool MatchesAt(std::string_view text, std::size_t at, std::size_t to, std::size_t& end) const;
-    std::vector<Char> chars_;
-    std::string exact_;                 // the pattern in UTF-8, for a case-sensitive search
-    std::array<bool, 256> firstByte_{}; // the bytes a match can start with
+    // The nearest start in [lo, hi] (from lo upwards, or from hi downwards)
+    // where anchor i stands; npos when there is none.
+    std::size_t Seek(std::string_view text, int i, std::size_t lo, std::size_t hi, bool up) const;
+    std::vector<Char> chars_; // empty when every character has one spelling
+    std::string exact_;       // the pattern, for a search by its bytes alone
+    std::array<Anchor, 4> anchors_{};
+    int anchorCount_ = 0;
     std::size_t minLength_ = 0;
-    bool matchCase_;
     bool wholeWord_;
+    bool never_ = false; // the pattern is not well-formed UTF-8
 };
 
 // Searches the memo and replaces what it found. Without ssoReplace the first
@@ -82,12 +96,13 @@ class TSynEditSearch
 // (1), with ssoReplaceAll every match of the scope (their number), each
 // replaced text skipped by the search that follows, and all of it one edit
 // and one undo step. 0 when nothing matched or the search text is empty.
+// The replacement goes in as given, CR LF and CR in it as line breaks.
 int SearchReplace(TSynMemo& memo, std::string_view search, std::string_view replace,
                   TSynSearchOptions options);
 
-// The word around the caret: selected, taken, then the selection collapsed at
-// the caret, so any selection the user had is gone and the caret stays where
-// it was. Empty when the caret touches no word.
+// The word around the caret (UTF-8, as it stands): selected, taken, then the
+// selection collapsed at the caret, so any selection the user had is gone and
+// the caret stays where it was. Empty when the caret touches no word.
 std::string WordAtCursor(TSynMemo& memo);
 
 } // namespace synedit

@@ -73,6 +73,17 @@ class FindReplaceTest : public EditorTest
         return m;
     }
 
+    // A document holding `utf8` (LF breaks) as loaded, every character kept.
+    TSynMemo* page(const std::string& utf8, int caretX = 1, int caretY = 1)
+    {
+        form->mnuNowy1Click(nullptr);
+        TSynMemo* m = form->ActiveMemo();
+        m->Lines().AssignLoadedText(utf8, TLineBreak::LF, true);
+        m->SetCaretXY(caretX, caretY);
+        return m;
+    }
+    std::string bytes() { return std::string(form->ActiveMemo()->BufferText()); }
+
     // The find dialog, given a text and closed with its OK button.
     void findDialog(const QString& text, std::function<void(TForm2&)> settings = {})
     {
@@ -265,6 +276,97 @@ TEST_F(FindReplaceTest, ReplaceAllReplacesFromTheCaretOrInTheWholeTextWithoutAsk
     form->ActiveMemo()->SetCaretXY(2, 2);
     form->mnuFindNextClick(nullptr);
     EXPECT_EQ(text(), (Lines{"a a", "a b"}));
+}
+
+TEST_F(FindReplaceTest, ALetterTheOldCodePageLacksIsSearchedForAsTyped)
+{
+    const std::string url = "<a href=\"http://host/a?x=1\">?</a>\nā a ā";
+    page(url);
+    for (const char* search : {"ж", "α"}) {
+        replaceDialog(QString::fromUtf8(search), QStringLiteral("X"), &TForm3::ReplaceAll,
+                      [](TForm3& f) { choose(f.Origin, 1); });
+        message(kTextNotFound);
+        form->mnuReplaceClick(nullptr);
+        EXPECT_EQ(bytes(), url) << search;
+        EXPECT_EQ(form->SearchText(), search);
+        message(kNotFound); // and the repeat finds nothing either
+        form->mnuFindNextClick(nullptr);
+        EXPECT_EQ(bytes(), url) << search;
+
+        findDialog(QString::fromUtf8(search), [](TForm2& f) { choose(f.Origin, 1); });
+        message(kNotFound);
+        form->mnuFindClick(nullptr);
+        EXPECT_FALSE(form->ActiveMemo()->hasSelectedText()) << search;
+    }
+    replaceDialog(QStringLiteral("ā"), QStringLiteral("X"), &TForm3::ReplaceAll,
+                  [](TForm3& f) { choose(f.Origin, 1); });
+    form->mnuReplaceClick(nullptr);
+    EXPECT_EQ(bytes(), "<a href=\"http://host/a?x=1\">?</a>\nX a X");
+
+    // A lone surrogate is no character: the search text finds nothing, the
+    // replacement puts in U+FFFD.
+    replaceDialog(QString(QChar(0xD83D)), QStringLiteral("X"), &TForm3::ReplaceAll);
+    message(kTextNotFound);
+    form->mnuReplaceClick(nullptr);
+    replaceDialog(QStringLiteral("X"), QStringLiteral("<") + QChar(0xDE00) + QStringLiteral(">"),
+                  &TForm3::ReplaceAll, [](TForm3& f) {
+                      choose(f.Origin, 1);
+                      f.CaseSensitive->setChecked(true);
+                  });
+    form->mnuReplaceClick(nullptr);
+    EXPECT_EQ(bytes(), "<a href=\"http://host/a?x=1\">?</a>\n<\uFFFD> a <\uFFFD>");
+}
+
+TEST_F(FindReplaceTest, CyrillicGreekAndEmojiAreFoundAndReplacedWithEveryOtherCharacterKept)
+{
+    page("<p>Ж ж 😀 Σοφία</p>\n<p>σοφία ς 🔎\uFE0E\u200B ∆ − ≤</p>");
+    findDialog(QStringLiteral("ж"), [](TForm2& f) { f.CaseSensitive->setChecked(false); });
+    form->mnuFindClick(nullptr);
+    EXPECT_EQ(form->ActiveMemo()->selectedText(), QStringLiteral("Ж"));
+    form->mnuFindNextClick(nullptr);
+    EXPECT_EQ(form->ActiveMemo()->selectedText(), QStringLiteral("ж"));
+
+    replaceDialog(QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("мудрость 😀"), &TForm3::ReplaceAll,
+                  [](TForm3& f) { choose(f.Origin, 1); });
+    form->mnuReplaceClick(nullptr);
+    EXPECT_EQ(bytes(), "<p>Ж ж 😀 мудрость 😀</p>\n<p>мудрость 😀 ς 🔎\uFE0E\u200B ∆ − ≤</p>");
+
+    replaceDialog(QStringLiteral("😀"), QStringLiteral("🙂"), &TForm3::Button1,
+                  [](TForm3& f) { choose(f.Origin, 1); });
+    form->mnuReplaceClick(nullptr);
+    form->mnuFindNextClick(nullptr);
+    EXPECT_EQ(bytes(),
+              "<p>Ж ж 🙂 мудрость 🙂</p>\n<p>мудрость 😀 ς 🔎\uFE0E\u200B ∆ − "
+              "≤</p>");
+
+    replaceDialog(QStringLiteral("ж"), QStringLiteral("x"), &TForm3::ReplaceAll, [](TForm3& f) {
+        choose(f.Origin, 1);
+        f.CaseSensitive->setChecked(true);
+        f.Wholewords->setChecked(true);
+    });
+    form->mnuReplaceClick(nullptr);
+    EXPECT_EQ(bytes(),
+              "<p>Ж x 🙂 мудрость 🙂</p>\n<p>мудрость 😀 ς 🔎\uFE0E\u200B ∆ − "
+              "≤</p>");
+}
+
+TEST_F(FindReplaceTest, TheWordAtTheCaretIsTakenAsItStandsInAnyScript)
+{
+    struct Case {
+        const char* line;
+        int caretX;
+        const char* word;
+    } cases[] = {
+        {"x жук!", 4, "жук"}, {"😀σοφία😀", 3, "σοφία"}, {"naı\u0308ve.", 4, "naı\u0308ve"}, {"∆ − ≤", 2, ""}};
+    for (const Case& c : cases) {
+        page(c.line, c.caretX);
+        dialogs.modal([&](QDialog*) {
+            EXPECT_EQ(form3.FindText->currentText(), QString::fromUtf8(c.word)) << c.line;
+            EXPECT_EQ(form3.FindText->lineEdit()->selectedText(), QString::fromUtf8(c.word)) << c.line;
+            return int(vcl::mrCancel);
+        });
+        form->mnuReplaceClick(nullptr);
+    }
 }
 
 TEST_F(FindReplaceTest, AnEmptySearchTextFindsNothingInEitherDialog)

@@ -276,13 +276,14 @@ TEST_F(LongLinesTest, ReplaceAllAndFindSeeTheTextWhole)
     std::size_t from = docB - 3;
     while ((static_cast<unsigned char>(doc[from]) & 0xC0) == 0x80)
         --from;
-    std::string pattern;
-    appendUtf8AsCp1250(doc.substr(from, docB + 3 - from), pattern);
+    const std::string pattern = doc.substr(from, docB + 3 - from);
     caretAt(0);
     ASSERT_EQ(SearchReplace(memo, pattern, {}, ssoEntireScope), 1);
-    EXPECT_TRUE(memo.SelText() == pattern);
+    std::string selected;
+    appendUtf8AsCp1250(pattern, selected);
+    EXPECT_TRUE(memo.SelText() == selected);
     EXPECT_EQ(memo.BufferPosOf(memo.SendScintilla(SB::SCI_GETSELECTIONSTART)),
-              static_cast<long>(doc.find(utf8Of(pattern))));
+              static_cast<long>(doc.find(pattern)));
 
     // Replace-all of a word in the long line: one edit, one undo.
     std::string replaced = "<p>\n" + line;
@@ -291,7 +292,7 @@ TEST_F(LongLinesTest, ReplaceAllAndFindSeeTheTextWhole)
          at = replaced.find("jest", at + 3), ++n)
         replaced.replace(at, 4, "by\xB3");
     ASSERT_GT(n, 100);
-    EXPECT_EQ(SearchReplace(memo, "jest", "by\xB3", ssoReplace | ssoReplaceAll | ssoEntireScope), n);
+    EXPECT_EQ(SearchReplace(memo, "jest", "był", ssoReplace | ssoReplaceAll | ssoEntireScope), n);
     EXPECT_TRUE(text() == utf8Of(replaced));
     expectRowsShown();
     EXPECT_TRUE(saved() == [&] {

@@ -3,6 +3,9 @@
 #include "platform/synedit/SynMemo.h"
 #include "platform/synedit/SynSearch.h"
 
+#include <QChar>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,10 +20,26 @@ namespace
 class SynSearchTest : public ::testing::Test
 {
   protected:
+    // The document as loaded from UTF-8 lines (each line's text as it stands).
     void load(const Lines& lines, int caretX = 1, int caretY = 1)
     {
-        memo.Lines().Assign(lines);
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += (i ? "\n" : "") + lines[i];
+        memo.Lines().AssignLoadedText(text, TLineBreak::LF, !lines.empty());
         memo.SetCaretXY(caretX, caretY);
+    }
+    // The document's lines in UTF-8, byte for byte.
+    Lines text() const
+    {
+        Lines lines;
+        const std::string_view all = memo.BufferText();
+        for (std::size_t from = 0;;) {
+            const std::size_t lf = all.find('\n', from);
+            lines.emplace_back(all.substr(from, lf == std::string_view::npos ? lf : lf - from));
+            if (lf == std::string_view::npos) return lines;
+            from = lf + 1;
+        }
     }
     // The selection as "line:col-line:col" (from 1) and the caret after a bar.
     std::string where() const
@@ -35,13 +54,9 @@ class SynSearchTest : public ::testing::Test
     TSynMemo memo;
 };
 
-// Polish letters in CP-1250.
-const std::string lodz = "\xB3\xF3"
-                         "d\x9F"; // łódź
-const std::string LODZ = "\xA3\xD3"
-                         "D\x8F"; // ŁÓDŹ
-const std::string zab = "z\xB9"
-                        "b"; // ząb
+const std::string lodz = "łódź";
+const std::string LODZ = "ŁÓDŹ";
+const std::string zab = "ząb";
 
 TEST_F(SynSearchTest, FindSelectsTheMatchWithTheCaretOnTheFarSideOfTheSearch)
 {
@@ -110,17 +125,47 @@ TEST_F(SynSearchTest, FindSelectsTheMatchWithTheCaretOnTheFarSideOfTheSearch)
          1,
          "1:8-1:9|1:9"},
         {"not found from the caret", {"alfa beta"}, 2, 1, "alfa", 0, 0, "none|1:2"},
-        {"letters of three UTF-8 bytes",
-         {"x \x84"
-          "a\x94 \x84"
-          "A\x94"},
+        {"letters of three UTF-8 bytes", {"x „a” „A”"}, 1, 1, "„A”", ssoMatchCase, 1, "1:7-1:10|1:10"},
+        {"letters of four UTF-8 bytes count as one column each",
+         {"😀x 😀y 😀x"},
+         3,
+         1,
+         "😀x",
+         0,
+         1,
+         "1:7-1:9|1:9"},
+        {"backwards over letters of four bytes", {"😀 a 😀 b"}, 8, 1, "😀", ssoBackwards, 1, "1:5-1:6|1:5"},
+        {"a letter CP-1250 lacks is no question mark", {"http://host/a?x=1"}, 1, 1, "ж", 0, 0, "none|1:1"},
+        {"nor is a Greek one", {"a?b ?"}, 1, 1, "α", ssoEntireScope, 0, "none|1:1"},
+        {"a letter with a macron is no plain letter", {"a b ā"}, 1, 1, "ā", 0, 1, "1:5-1:6|1:6"},
+        {"Cyrillic in either case", {"w moskwie, w МОСКВЕ"}, 1, 1, "москве", 0, 1, "1:14-1:20|1:20"},
+        {"a whole Cyrillic word", {"жуки жук"}, 1, 1, "жук", ssoWholeWord, 1, "1:6-1:9|1:9"},
+        {"a whole Greek word", {"αβ βα β"}, 1, 1, "β", ssoWholeWord, 1, "1:7-1:8|1:8"},
+        {"a combining mark belongs to its letter's word",
+         {"e\u0301 e"},
          1,
          1,
-         "\x84"
-         "A\x94",
-         ssoMatchCase,
+         "e",
+         ssoWholeWord,
          1,
-         "1:7-1:10|1:10"},
+         "1:4-1:5|1:5"},
+        {"an emoji is no word character", {"ab😀a😀"}, 1, 1, "a", ssoWholeWord, 1, "1:4-1:5|1:5"},
+        {"digits of other scripts are word characters",
+         {"a٣ 中文 a"},
+         1,
+         1,
+         "a",
+         ssoWholeWord,
+         1,
+         "1:7-1:8|1:8"},
+        {"a search text no well-formed text holds finds nothing",
+         {"a? a\uFFFD a\xED"},
+         1,
+         1,
+         "a\xED\xA0\x80",
+         0,
+         0,
+         "none|1:1"},
         {"whole word next to a Polish letter",
          {lodz + "x " + zab + "x x"},
          1,
@@ -144,7 +189,7 @@ TEST_F(SynSearchTest, FindSelectsTheMatchWithTheCaretOnTheFarSideOfTheSearch)
         load(c.text, c.caretX, c.caretY);
         EXPECT_EQ(SearchReplace(memo, c.search, "", c.options), c.result) << c.name;
         EXPECT_EQ(where(), c.where) << c.name;
-        EXPECT_EQ(memo.Lines().ToVector(), c.text) << c.name << ": a find changes no text";
+        EXPECT_EQ(text(), c.text) << c.name << ": a find changes no text";
     }
 }
 
@@ -284,11 +329,49 @@ TEST_F(SynSearchTest, ReplaceHandlesOneMatchOrAllAndCountsThem)
          1,
          {"a-b "}},
         {"empty search text", {"abc"}, 1, 1, "", "y", ssoReplace | ssoReplaceAll, 0, {"abc"}},
+        {"a letter CP-1250 lacks replaces no question mark",
+         {"http://host/a?x=1", "?"},
+         1,
+         1,
+         "ж",
+         "X",
+         ssoReplace | ssoReplaceAll | ssoEntireScope,
+         0,
+         {"http://host/a?x=1", "?"}},
+        {"a letter with a macron replaces no plain letter",
+         {"a ā Ā a"},
+         1,
+         1,
+         "ā",
+         "X",
+         ssoReplace | ssoReplaceAll,
+         2,
+         {"a X X a"}},
+        {"every character outside the matches kept",
+         {"∆ a − ≤ Σ 🔎\uFE0E a\u200B ✓", "\u0085\u2028a\uFEFF"},
+         1,
+         1,
+         "a",
+         "ж😀",
+         ssoReplace | ssoReplaceAll,
+         3,
+         {"∆ ж😀 − ≤ Σ 🔎\uFE0E ж😀\u200B ✓", "\u0085\u2028ж😀\uFEFF"}},
+        {"emoji for emoji", {"a😀b😀"}, 1, 1, "😀", "🙂", ssoReplace | ssoReplaceAll, 2, {"a🙂b🙂"}},
+        {"Greek in any case, one replaced", {"ΣΟΦΙΑ σοφια"}, 1, 1, "σοφια", "x", ssoReplace, 1, {"x σοφια"}},
+        {"whole Cyrillic words only",
+         {"кот котик Кот"},
+         1,
+         1,
+         "кот",
+         "пёс",
+         ssoReplace | ssoReplaceAll | ssoWholeWord,
+         2,
+         {"пёс котик пёс"}},
     };
     for (const Case& c : cases) {
         load(c.text, c.caretX, c.caretY);
         EXPECT_EQ(SearchReplace(memo, c.search, c.replace, c.options), c.result) << c.name;
-        EXPECT_EQ(memo.Lines().ToVector(), c.after) << c.name;
+        EXPECT_EQ(text(), c.after) << c.name;
     }
 }
 
@@ -298,13 +381,13 @@ TEST_F(SynSearchTest, ReplaceLeavesTheCaretWhereTheNextReplaceGoesOn)
     EXPECT_EQ(SearchReplace(memo, "a", "xyz", ssoReplace), 1);
     EXPECT_EQ(where(), "none|1:4");
     EXPECT_EQ(SearchReplace(memo, "a", "xyz", ssoReplace), 1);
-    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"xyz-xyz-a"}));
+    EXPECT_EQ(text(), (Lines{"xyz-xyz-a"}));
 
     load({"a-a-a"}, 6, 1);
     EXPECT_EQ(SearchReplace(memo, "a", "xyz", ssoReplace | ssoBackwards), 1);
     EXPECT_EQ(where(), "none|1:5");
     EXPECT_EQ(SearchReplace(memo, "a", "xyz", ssoReplace | ssoBackwards), 1);
-    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"a-xyz-xyz"}));
+    EXPECT_EQ(text(), (Lines{"a-xyz-xyz"}));
 }
 
 TEST_F(SynSearchTest, ReplaceAllInTheSelectionFollowsItsEndAsTheTextGrowsOrShrinks)
@@ -326,7 +409,7 @@ TEST_F(SynSearchTest, ReplaceAllIsOneUndoStep)
     EXPECT_EQ(SearchReplace(memo, "a", "b", ssoReplace | ssoReplaceAll | ssoEntireScope), 3);
     EXPECT_TRUE(memo.Modified());
     memo.Undo();
-    EXPECT_EQ(memo.Lines().ToVector(), (Lines{"a a", "a"}));
+    EXPECT_EQ(text(), (Lines{"a a", "a"}));
 }
 
 TEST_F(SynSearchTest, WordAtCursorTakesTheWordAndDropsTheSelection)
@@ -342,6 +425,11 @@ TEST_F(SynSearchTest, WordAtCursorTakesTheWordAndDropsTheSelection)
         {"just after a word's end", "alfa  beta", 5, "alfa"},
         {"between two blanks", "alfa  beta", 6, ""},
         {"a Polish word", "w " + lodz + "!", 4, lodz},
+        {"a Cyrillic word", "x жук!", 5, "жук"},
+        {"a Greek word at the caret's left", "σοφία.", 6, "σοφία"},
+        {"a word between emoji", "😀abc😀", 3, "abc"},
+        {"a letter with its combining mark", "naı\u0308ve", 3, "naı\u0308ve"},
+        {"next to a zero-width space", "ab\u200Bcd", 2, "ab"},
         {"beyond the line end", "alfa", 8, ""},
         {"an empty line", "", 1, ""},
     };
@@ -362,10 +450,125 @@ TEST_F(SynSearchTest, WordAtCursorTakesTheWordAndDropsTheSelection)
 
 TEST(SynSearchWords, WordCharactersAreLettersDigitsAndTheUnderscore)
 {
-    for (unsigned char c : {'a', 'Z', '5', '_', '\xB9', '\xA3', '\x9F', '\x8C'})
-        EXPECT_TRUE(IsWordChar(c)) << int(c);
-    for (unsigned char c : {' ', '-', '<', '.', '\t', '\xA0', '\x96', '\x81'})
-        EXPECT_FALSE(IsWordChar(c)) << int(c);
+    // a Z 5 _ ą Ł ź Ś; Greek, Cyrillic, CJK, Arabic-Indic three, a combining
+    // acute, a Devanagari vowel sign, a letter beyond the first plane
+    for (char32_t c : {U'a', U'Z', U'5', U'_', U'ą', U'Ł', U'ź', U'Ś', U'ω', U'Ж', U'中', U'\u0663',
+                       U'\u0301', U'\u093F', U'\U00010428'})
+        EXPECT_TRUE(IsWordChar(c)) << std::hex << int(c);
+    // blank, dash, <, dot, tab, no-break space, en dash, a control; − ∆ ≤,
+    // zero-width space, emoji, superscript two, beyond the last code point
+    for (char32_t c : {U' ', U'-', U'<', U'.', U'\t', U'\u00A0', U'\u2013', U'\u0081', U'−', U'∆', U'≤',
+                       U'\u200B', U'\U0001F600', U'²', char32_t(0x110000)})
+        EXPECT_FALSE(IsWordChar(c)) << std::hex << int(c);
+}
+
+TEST(SynSearchFolding, LettersMatchByTheirSimpleCaseFolding)
+{
+    struct Case {
+        const char* pattern;
+        const char* text;
+        bool matches;
+    } cases[] = {
+        {"ąćęłńóśźż", "ĄĆĘŁŃÓŚŹŻ", true},
+        {"ZAŻÓŁĆ", "zażółć", true},
+        {"ж", "Ж", true},
+        {"αβγ", "ΑΒΓ", true},
+        {"σ", "ς", true}, // final sigma
+        {"Σ", "ς", true},
+        {"k", "\u212A", true},              // Kelvin sign
+        {"s", "ſ", true},                   // long s
+        {"µ", "Μ", true},                   // micro sign, Greek capital mu
+        {"ß", "ẞ", true},                   // one letter each way
+        {"ǆ", "ǅ", true},                   // title case
+        {"\U00010428", "\U00010400", true}, // a letter beyond the first plane
+        {"😀", "😀", true},
+        {"straße", "STRASSE", false}, // no full folding
+        {"ā", "a", false},
+        {"a", "ā", false},
+        {"ā", "Ā", true},
+        {"i", "İ", false},
+        {"é", "e\u0301", false}, // no normalisation
+        {"ł", "l", false},
+        {"?", "ж", false},
+    };
+    for (const Case& c : cases) {
+        std::size_t end = 0;
+        const std::string_view text = c.text;
+        const TSynEditSearch folding(c.pattern, false, false);
+        const std::size_t at = folding.FindFirst(text, 0, text.size(), end);
+        EXPECT_EQ(at == 0 && end == text.size(), c.matches) << c.pattern << " in " << c.text;
+        EXPECT_EQ(folding.FindLast(text, 0, text.size(), end) == 0, c.matches)
+            << c.pattern << " in " << c.text;
+        const TSynEditSearch exact(c.pattern, true, false);
+        EXPECT_EQ(exact.FindFirst(text, 0, text.size(), end) == 0, std::string_view(c.pattern) == text)
+            << c.pattern << " in " << c.text << " with letter case";
+    }
 }
 
 } // namespace
+
+namespace
+{
+
+// Every match, by the plain definition: the code points at a place folded one
+// by one equal the pattern's; starts in [from, to - length], ends by `to`.
+std::vector<std::size_t> naiveMatches(const std::vector<std::string>& chars, const std::vector<int>& text,
+                                      const std::vector<int>& pattern, std::size_t from, std::size_t to)
+{
+    std::vector<std::size_t> found;
+    std::vector<std::size_t> offset{0};
+    for (int c : text)
+        offset.push_back(offset.back() + chars[c].size());
+    const auto fold = [&](int c) {
+        return QChar::toCaseFolded(QString::fromStdString(chars[c]).toUcs4()[0]);
+    };
+    for (std::size_t i = 0; i + pattern.size() <= text.size(); ++i) {
+        if (offset[i] < from || offset[i + pattern.size()] > to) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < pattern.size() && same; ++k)
+            same = fold(text[i + k]) == fold(pattern[k]);
+        if (same) found.push_back(offset[i]);
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(SynSearchFolding, FirstAndLastMatchAgreeWithAPlainComparisonOfFoldedCharacters)
+{
+    // Letters with up to four spellings of different lengths, and others.
+    const std::vector<std::string> chars = {"k", "K",      "\u212A", "s",      "S",      "ſ",
+                                            "σ", "ς",      "Σ",      "ż",      "Ż",      "a",
+                                            "😀", "\u0398", "\u03B8", "\u03D1", "\u03F4", " "};
+    std::uint32_t seed = 12345;
+    const auto rnd = [&](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<int> text(rnd(24)), pattern(1 + rnd(3));
+        for (int& c : text)
+            c = static_cast<int>(rnd(static_cast<std::uint32_t>(chars.size())));
+        for (int& c : pattern)
+            c = static_cast<int>(rnd(static_cast<std::uint32_t>(chars.size())));
+        std::string t, p;
+        for (int c : text)
+            t += chars[c];
+        for (int c : pattern)
+            p += chars[c];
+        const TSynEditSearch search(p, false, false);
+        // Scopes on character boundaries, the whole text among them.
+        std::vector<std::size_t> bounds{0};
+        for (int c : text)
+            bounds.push_back(bounds.back() + chars[c].size());
+        const std::size_t from = bounds[rnd(static_cast<std::uint32_t>(bounds.size()))];
+        const std::size_t to =
+            round % 2 ? t.size() : std::max(from, bounds[rnd(static_cast<std::uint32_t>(bounds.size()))]);
+        const std::vector<std::size_t> all = naiveMatches(chars, text, pattern, from, to);
+        std::size_t end = 0;
+        EXPECT_EQ(search.FindFirst(t, from, to, end), all.empty() ? std::string::npos : all.front())
+            << p << " in " << t << " from " << from << " to " << to;
+        EXPECT_EQ(search.FindLast(t, from, to, end), all.empty() ? std::string::npos : all.back())
+            << p << " in " << t << " from " << from << " to " << to;
+    }
+}
