@@ -55,10 +55,11 @@ std::optional<charset::CharsetLine> DocumentTab::findDeclaration() const
 
 std::string DocumentTab::firstLineStart() const
 {
-    // Enough of the first line for an XML declaration; a long line is not copied whole.
-    const std::string_view text = memo_->BufferText();
-    const std::size_t end = std::min({text.find('\n'), text.size(), std::size_t{4096}});
-    return std::string(text.substr(0, end));
+    // Enough of the first line for an XML declaration, read without a look at
+    // the whole text (a row is about a thousand bytes).
+    std::string start = memo_->BufferStart(512);
+    start.resize(std::min(start.find('\n'), start.size()));
+    return start;
 }
 
 std::optional<TCharsetKind> DocumentTab::declaredEncoding() const

@@ -607,20 +607,9 @@ bool StandsInMarkup(std::string_view text, std::size_t offset)
             // A tag, its quoted values skipped; a script or style element's
             // content runs to its end tag.
             const bool script = tagNameIs(text, i + 1, "script"), style = tagNameIs(text, i + 1, "style");
-            char quote = 0;
-            std::size_t k = i + 1;
-            for (; k < text.size(); ++k) {
-                const char c = text[k];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (k >= n) return false; // inside this tag
-            i = k + 1;
+            const std::size_t end = tagEnd(text, i);
+            if (end == std::string_view::npos || end > n) return false; // inside this tag
+            i = end;
             if (!script && !style) continue;
             const std::string_view endTag = script ? "</script" : "</style";
             std::size_t e = i;
