@@ -57,16 +57,21 @@ CString UTF8ToUTF16(const char* utf8, std::size_t length)
 CStringA UTF16ToUTF8(const char16_t* utf16)
 {
     if (!utf16) mfc::AtlThrow(win::E_POINTER);
-    if (*utf16 == u'\0') return CStringA();
-    const std::size_t length = length16(utf16);
+    return UTF16ToUTF8(utf16, length16(utf16));
+}
+
+CStringA UTF16ToUTF8(const char16_t* utf16, std::size_t length)
+{
+    if (!utf16) mfc::AtlThrow(win::E_POINTER);
+    if (length == 0) return CStringA();
     if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max())) mfc::AtlThrow(win::E_INVALIDARG);
-    const int n = static_cast<int>(length) + 1;
+    const int n = static_cast<int>(length);
     const int count = win::WideCharToMultiByteUtf8(utf16, n, nullptr, 0);
     if (count == 0) throwLastError();
     CStringA result;
     char* buffer = result.GetBuffer(count);
     if (win::WideCharToMultiByteUtf8(utf16, n, buffer, count) == 0) throwLastError();
-    result.ReleaseBuffer(count - 1);
+    result.ReleaseBuffer(count);
     return result;
 }
 

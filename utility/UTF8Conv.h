@@ -17,6 +17,9 @@ CString UTF8ToUTF16(const char* utf8);
 CString UTF8ToUTF16(const char* utf8, std::size_t length);
 // Unpaired surrogates become U+FFFD.
 CStringA UTF16ToUTF8(const char16_t* utf16);
+// The same for exactly the first `length` units of utf16: a zero unit among
+// them is a character too and becomes a zero byte.
+CStringA UTF16ToUTF8(const char16_t* utf16, std::size_t length);
 // The same conversion, with the same errors, into `buffer`: the UTF-8 bytes
 // fill its start (it grows when too small, never shrinks), and their number is
 // returned. For callers that convert many strings in a row.

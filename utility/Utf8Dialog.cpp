@@ -75,8 +75,9 @@ void CUtf8InspectorDlg::OnBnClickedProcess()
         AfxMessageBox(IDS_NO_UTF16_INPUT, MB_ICONERROR);
         return;
     }
-    // Converted before either list changes, so a failure leaves both as they were.
-    const CStringA utf8 = UTF16ToUTF8(text.GetString());
+    // Converted before either list changes, so a failure leaves both as they
+    // were; every unit that the first list shows is converted, a zero one too.
+    const CStringA utf8 = UTF16ToUTF8(text.GetString(), static_cast<std::size_t>(text.GetLength()));
     // Both counts take in the terminating zero.
     const CString words = u"{" + FormatUtf16Words(text.GetString(), text.GetLength() + 1) + u"}";
     m_utf16WordsEdit.SetWindowText(words);

@@ -32,11 +32,8 @@ INT_PTR CFileDialog::DoModal()
         // dot (README, Makefile), so it becomes "*".
         for (QString& p : f.patterns)
             if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
-        // "Text Files (*.txt)": the patterns are shown beside the text anyway.
-        QString text = parts[i];
-        const QString shown = QStringLiteral(" (") + parts[i + 1] + u')';
-        if (text.endsWith(shown)) text.chop(shown.size());
-        f.description = text;
+        // The text is shown as it stands, "(*.*)" included.
+        f.description = parts[i];
         r.filters.push_back(f);
     }
     const std::optional<QString> chosen = ui::dialogs().fileDialog(parent_, r);

@@ -1,5 +1,6 @@
 #include "platform/mfc/MultiLineEdit.h"
 
+#include "platform/io/LargeBuffer.h"
 #include "platform/ui/DisplayRows.h"
 
 #include <QAccessible>
@@ -7,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -19,8 +21,23 @@ namespace
 
 using Sci = QsciScintillaBase;
 
-// Marks the display breaks; hidden, it only travels with the text.
-constexpr int kBreakIndicator = 8;
+// The control's bytes as text, every character kept: the toolkit's plain
+// UTF-8 decoding drops a U+FEFF at the start, which here is a character of
+// the text (at the start of a line, or of a copied stretch).
+QString decodeAll(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    // A large text is decoded into room with huge pages: filling that many
+    // fresh small pages would cost more than the decoding.
+    constexpr qsizetype kLarge = qsizetype(4) << 20;
+    if (utf8.size() < kLarge) return decoder.decode(utf8);
+    QString text(decoder.requiredSpace(utf8.size()), Qt::Uninitialized);
+    io::PreferHugePages(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    const QChar* const end = decoder.appendToBuffer(text.data(), utf8);
+    text.truncate(end - text.constData());
+    return text;
+}
 
 // The control's own accessibility counts every character before the caret
 // on each caret move; this one names the box and its role without that cost.
@@ -54,7 +71,6 @@ MultiLineEdit::MultiLineEdit(QWidget* parent) : QsciScintillaBase(parent)
     send(SCI_SETMARGINLEFT, 0, 2);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
     send(SCI_SETSCROLLWIDTH, 1);
-    send(SCI_INDICSETSTYLE, kBreakIndicator, INDIC_HIDDEN);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] { linesValid_ = false; });
     applyFont();
 }
@@ -67,11 +83,18 @@ void MultiLineEdit::setText(const QString& text)
     const char* const src = utf8.constData();
     const long size = utf8.size();
     auto endsLine = [&](long i) { return i == size || src[i] == '\r' || src[i] == '\n'; };
-    bool needsBreaks = false;
-    for (long i = 0, run = 0; i < size && !needsBreaks; ++i)
-        run = endsLine(i) ? 0 : run + 1, needsBreaks = run > kSegmentBytes;
+    // A display break is an LF alone, so a text that holds an LF alone of
+    // its own is shown as it is, without breaks. (Lines read from a file and
+    // joined by CR LF never hold one.)
+    bool needsBreaks = false, loneLf = false;
+    for (long i = 0, run = 0; i < size && !loneLf; ++i) {
+        run = endsLine(i) ? 0 : run + 1;
+        needsBreaks = needsBreaks || run > kSegmentBytes;
+        loneLf = src[i] == '\n' && (i == 0 || src[i - 1] != '\r');
+    }
+    needsBreaks = needsBreaks && !loneLf;
     QByteArray shown;
-    std::vector<long> breaks;
+    bool broken = false;
     if (needsBreaks) {
         // Each long line in segments, never cut inside a character; a break
         // always has text of its line on both sides.
@@ -86,8 +109,8 @@ void MultiLineEdit::setText(const QString& text)
                                                      static_cast<std::size_t>(at + kSegmentBytes)));
                 if (cut >= i) break;
                 shown.append(src + at, cut - at);
-                breaks.push_back(shown.size());
                 shown.append('\n');
+                broken = true;
                 at = cut;
             }
             shown.append(src + at, i - at);
@@ -95,28 +118,27 @@ void MultiLineEdit::setText(const QString& text)
             runStart = i + 1;
         }
     }
-    const QByteArray& doc = breaks.empty() ? utf8 : shown;
+    const QByteArray& doc = broken ? shown : utf8;
     send(SCI_SETUNDOCOLLECTION, 0);
     send(SCI_CLEARALL);
     if (!doc.isEmpty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(doc.size()), doc.constData());
-    send(SCI_SETINDICATORCURRENT, kBreakIndicator);
-    send(SCI_SETINDICATORVALUE, 1);
-    for (long b : breaks)
-        send(SCI_INDICATORFILLRANGE, b, 1);
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_EMPTYUNDOBUFFER);
     send(SCI_SETSAVEPOINT);
     send(SCI_GOTOPOS, 0);
-    hasBreaks_ = !breaks.empty();
+    hasBreaks_ = broken;
     linesValid_ = false;
 }
 
+// While the text is shown with breaks, every LF alone is one: the box's own
+// line ends are CR LF (typed, pasted and dropped text is converted) or a CR
+// alone. So a break is told by the bytes alone, and one that an undo, a redo
+// or a case change puts back is a break again, never a line end.
 bool MultiLineEdit::isDisplayBreak(long position) const
 {
     if (!hasBreaks_ || send(SCI_GETCHARAT, position) != '\n') return false;
-    if (position > 0 && send(SCI_GETCHARAT, position - 1) == '\r') return false;
-    return send(SCI_INDICATORVALUEAT, kBreakIndicator, position) != 0;
+    return position == 0 || send(SCI_GETCHARAT, position - 1) != '\r';
 }
 
 QByteArray MultiLineEdit::bytes(long start, long end) const
@@ -132,7 +154,9 @@ QByteArray MultiLineEdit::bytes(long start, long end) const
         const long stop = lf ? start + (static_cast<const char*>(lf) - p) : end;
         out.append(p + (i - start), stop - i);
         if (stop == end) break;
-        if (!isDisplayBreak(stop)) out.append('\n');
+        // An LF after a CR ends a line of the text; an LF alone is a break.
+        const bool lineEnd = stop > start ? p[stop - 1 - start] == '\r' : !isDisplayBreak(stop);
+        if (lineEnd) out.append('\n');
         i = stop + 1;
     }
     return out;
@@ -141,7 +165,11 @@ QByteArray MultiLineEdit::bytes(long start, long end) const
 QString MultiLineEdit::text() const
 {
     const long length = send(SCI_GETLENGTH);
-    return QString::fromUtf8(bytes(0, length));
+    if (hasBreaks_ || length == 0) return decodeAll(bytes(0, length));
+    // Without display breaks the control's bytes are the text, decoded where
+    // they stand.
+    const auto* p = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, 0, length));
+    return decodeAll(QByteArrayView(p, length));
 }
 
 const std::vector<MultiLineEdit::Line>& MultiLineEdit::segmentedLines() const
@@ -203,9 +231,9 @@ QString MultiLineEdit::line(int line) const
     if (line < 0 || line >= lineCount()) return {};
     if (hasBreaks_) {
         const Line& l = segmentedLines()[line];
-        return QString::fromUtf8(bytes(l.start, l.end));
+        return decodeAll(bytes(l.start, l.end));
     }
-    return QString::fromUtf8(bytes(send(SCI_POSITIONFROMLINE, line), send(SCI_GETLINEENDPOSITION, line)));
+    return decodeAll(bytes(send(SCI_POSITIONFROMLINE, line), send(SCI_GETLINEENDPOSITION, line)));
 }
 
 bool MultiLineEdit::isModified() const { return send(SCI_GETMODIFY) != 0; }
@@ -265,14 +293,17 @@ void MultiLineEdit::applyFont()
 
 QMimeData* MultiLineEdit::toMimeData(const QByteArray& text, bool rectangular) const
 {
-    if (!hasBreaks_) return QsciScintillaBase::toMimeData(text, rectangular);
-    // A copied stretch that crosses a display break: only the text's own
-    // line ends are CR LF (or a CR alone) here, so an LF alone is a break.
     QByteArray kept;
-    kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] != '\n' || (i > 0 && text[i - 1] == '\r')) kept.append(text[i]);
-    return QsciScintillaBase::toMimeData(kept, rectangular);
+    if (hasBreaks_) {
+        // A copied stretch that crosses a display break leaves the break out.
+        kept.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] != '\n' || (i > 0 && text[i - 1] == '\r')) kept.append(text[i]);
+    }
+    const QByteArray& copied = hasBreaks_ ? kept : text;
+    QMimeData* data = QsciScintillaBase::toMimeData(copied, rectangular);
+    data->setText(decodeAll(copied));
+    return data;
 }
 
 } // namespace mfc

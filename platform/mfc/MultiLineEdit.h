@@ -8,7 +8,9 @@
 // take seconds for each key press. A line longer than kSegmentBytes is
 // therefore shown as segments of about that length, each on a row of its
 // own; the breaks between them are for display only and are never part of
-// the text, its lines or their count, nor of what is copied.
+// the text, its lines or their count, nor of what is copied, whatever edits,
+// undos and redos come. A break is an LF alone, so a text given with an LF
+// alone of its own is shown without segments.
 #include <Qsci/qsciscintillabase.h>
 
 #include <QString>

@@ -67,8 +67,11 @@ std::optional<QString> DefaultApplication(const QString& mimeType)
 {
     QProcess p;
     p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!p.waitForStarted(5000)) return std::nullopt;
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit) return QString();
+    // The query is a shell script of many small programs: on a busy machine
+    // it can take seconds, and only a hung one should count as no answer.
+    constexpr int kQueryMs = 20000;
+    if (!p.waitForStarted(kQueryMs)) return std::nullopt;
+    if (!p.waitForFinished(kQueryMs) || p.exitStatus() != QProcess::NormalExit) return QString();
     // A failed query (exit status above 0) names no application either.
     const QString name = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().section(u';', 0, 0);
     if (p.exitCode() != 0 || name.isEmpty()) return QString();
@@ -85,20 +88,14 @@ namespace
 class DesktopLauncher final : public Launcher
 {
   public:
-    bool openUrl(const QString& url) override
+    bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
+
+    std::optional<QString> schemeHandlerCommand(const QString& scheme) override
     {
-        const QUrl u(url);
-        // The opener starts in the background and reports success whether or
-        // not anything can take the URL; so for a URL of a scheme (mailto:,
-        // http: ...) the desktop must name a handler first. Files go to the
-        // opener as they are: it picks the program by the file's type.
-        const QString scheme = u.scheme().toLower();
-        if (!scheme.isEmpty() && scheme != QStringLiteral("file")) {
-            const std::optional<QString> handler =
-                DefaultApplication(QStringLiteral("x-scheme-handler/") + scheme);
-            if (handler && handler->isEmpty()) return false;
-        }
-        return QDesktopServices::openUrl(u);
+        const std::optional<QString> path = DefaultApplication(QStringLiteral("x-scheme-handler/") + scheme);
+        if (!path) return std::nullopt;
+        if (path->isEmpty()) return QString();
+        return execLineOf(*path).value_or(QString());
     }
 
     std::optional<QString> htmlOpenCommand() override
@@ -146,18 +143,46 @@ Launcher* SetLauncher(Launcher* l)
 
 int ShellExecuteOpen(const QString& url)
 {
-    return launcher().openUrl(url) ? kLaunchSucceeded : SE_ERR_NOASSOC;
+    // The desktop's opener starts in the background and reports success
+    // whether or not its handler can be run, so a URL of a scheme (mailto:,
+    // http: ...) is opened by starting the handler's program here. Files go
+    // to the opener as they are: it picks the program by the file's type.
+    Launcher& l = launcher();
+    const QString scheme = QUrl(url).scheme().toLower();
+    if (!scheme.isEmpty() && scheme != QStringLiteral("file")) {
+        if (const std::optional<QString> exec = l.schemeHandlerCommand(scheme)) {
+            if (exec->trimmed().isEmpty()) return SE_ERR_NOASSOC;
+            bool ok = true;
+            const QStringList argv = ExpandExecLine(*exec, url, &ok);
+            if (!ok) return SE_ERR_ASSOCINCOMPLETE;
+            return StartCommand(argv);
+        }
+    }
+    return l.openUrl(url) ? kLaunchSucceeded : SE_ERR_NOASSOC;
 }
 
 std::optional<QString> QueryHtmlOpenCommand() { return launcher().htmlOpenCommand(); }
 
-QStringList SplitCommandLine(const QString& line, bool* ok)
+namespace
+{
+
+// The desktop-entry splitting; with a URL, the field codes outside quotes
+// are expanded too.
+QStringList splitExec(const QString& line, bool* ok, const QString* url)
 {
     QStringList args;
     QString cur;
-    bool inArg = false, quoted = false;
+    bool inArg = false, quoted = false, placed = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
+        if (url && !quoted && c == u'%' && i + 1 < line.size() && line[i + 1].isLetter()) {
+            const QChar code = line[++i];
+            if (QStringLiteral("uUfF").contains(code)) {
+                cur += *url;
+                inArg = placed = true;
+            }
+            continue; // %i, %c, %k and the old codes give nothing here
+        }
         if (quoted) {
             if (c == u'"') {
                 quoted = false;
@@ -188,7 +213,17 @@ QStringList SplitCommandLine(const QString& line, bool* ok)
     }
     if (inArg) args << cur;
     if (ok) *ok = !quoted;
+    if (url && !placed && !args.isEmpty()) args << *url;
     return args;
+}
+
+} // namespace
+
+QStringList SplitCommandLine(const QString& line, bool* ok) { return splitExec(line, ok, nullptr); }
+
+QStringList ExpandExecLine(const QString& exec, const QString& url, bool* ok)
+{
+    return splitExec(exec, ok, &url);
 }
 
 int StartCommand(const QStringList& argv)

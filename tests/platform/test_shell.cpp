@@ -1,10 +1,11 @@
 #include "platform/shell/Shell.h"
 
+#include "IsolatedDesktop.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace
 {
@@ -26,6 +27,29 @@ TEST(SplitCommandLine, DesktopEntryQuoting)
         EXPECT_EQ(shell::SplitCommandLine(QString::fromUtf8(c.line)), c.args) << c.line;
     bool ok = true;
     shell::SplitCommandLine(R"(run "open)", &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(ExpandExecLine, FieldCodesTakeTheUrl)
+{
+    const QString url = "mailto:a@example.org?subject=a b\"c;$(reboot)";
+    struct Case {
+        const char* exec;
+        QStringList args;
+    } cases[] = {
+        {"mailer %u", {"mailer", url}},
+        {"mailer --compose %U --new", {"mailer", "--compose", url, "--new"}},
+        {R"("/opt/My Mail/run" %f)", {"/opt/My Mail/run", url}},
+        {"mailer %i --name %c %k %u", {"mailer", "--name", url}},
+        {"mailer", {"mailer", url}},
+        {"mailer --rate 100%% %u", {"mailer", "--rate", "100%", url}},
+        // Inside quotes nothing is expanded: no shell ever sees the URL.
+        {R"(sh -c "run '%u'")", {"sh", "-c", "run '%u'", url}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::ExpandExecLine(QString::fromUtf8(c.exec), url), c.args) << c.exec;
+    bool ok = true;
+    shell::ExpandExecLine(R"("/opt/run %u)", url, &ok);
     EXPECT_FALSE(ok);
 }
 
@@ -68,60 +92,6 @@ TEST(StartCommand, LaunchResultCodes)
     EXPECT_EQ(shell::StartCommand({"/nonexistent/program-of-no-one"}), 2);
 }
 
-// A desktop of its own: empty XDG data and config folders, so that only what
-// a test writes there is registered.
-class IsolatedDesktop : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* name : kNames) {
-            saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-            const QString sub = dir_.filePath(QString::fromLatin1(name));
-            QDir().mkpath(sub);
-            qputenv(name, QFile::encodeName(sub));
-        }
-        qunsetenv("XDG_CURRENT_DESKTOP");
-        qunsetenv("DESKTOP_SESSION");
-    }
-    void TearDown() override
-    {
-        for (const auto& s : saved_) {
-            if (s.set)
-                qputenv(s.name, s.value);
-            else
-                qunsetenv(s.name);
-        }
-    }
-    // Registers an application for the MIME types.
-    void registerApp(const QString& file, const QString& exec, const QStringList& mimeTypes)
-    {
-        const QString apps = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("applications");
-        QDir().mkpath(apps);
-        QFile entry(QDir(apps).filePath(file));
-        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Test\nExec=" + exec.toUtf8() +
-                    "\nMimeType=" + mimeTypes.join(';').toUtf8() + ";\n");
-        QFile list(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("mimeapps.list"));
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Append));
-        list.write("[Default Applications]\n");
-        for (const QString& m : mimeTypes)
-            list.write((m + "=" + file + "\n").toUtf8());
-    }
-
-  private:
-    static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
-                                             "XDG_CONFIG_DIRS"};
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    QTemporaryDir dir_;
-    std::vector<Saved> saved_;
-};
-
 TEST_F(IsolatedDesktop, NoHandlerForTheSchemeIsNoAssociation)
 {
     EXPECT_EQ(shell::ShellExecuteOpen("mailto:nobody@example.org"), shell::SE_ERR_NOASSOC);
@@ -145,6 +115,33 @@ TEST_F(IsolatedDesktop, RegisteredHandlersAreFound)
     ASSERT_TRUE(mail);
     EXPECT_TRUE(mail->endsWith("/applications/pellwick-test-mail.desktop")) << mail->toStdString();
     EXPECT_EQ(shell::DefaultApplication("x-scheme-handler/news"), std::optional<QString>(QString()));
+}
+
+// A URL of a scheme counts as opened only when its handler's program was
+// found and started.
+TEST_F(IsolatedDesktop, SchemeHandlerResultIsThatOfItsLaunch)
+{
+    const QString url = "mailto:nobody@example.org";
+    const QString mailer = recordingProgram("mail dir/mailer", "args");
+    struct Case {
+        QString exec;
+        int result;
+    } cases[] = {
+        {"/no/such/mailer %u", shell::ERROR_FILE_NOT_FOUND},
+        {mailer + " %u", shell::ERROR_FILE_NOT_FOUND}, // the blank ends the program's path
+        {"\"" + mailer + " %u", shell::SE_ERR_ASSOCINCOMPLETE},
+        {"", shell::SE_ERR_NOASSOC},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        unregisterAll();
+        registerApp(QString("case%1.desktop").arg(n++), c.exec, {"x-scheme-handler/mailto"});
+        EXPECT_EQ(shell::ShellExecuteOpen(url), c.result) << c.exec.toStdString();
+    }
+    unregisterAll();
+    registerApp("quoted.desktop", "\"" + mailer + "\" --compose %u", {"x-scheme-handler/mailto"});
+    EXPECT_GT(shell::ShellExecuteOpen(url), 32);
+    EXPECT_EQ(recorded("args"), (QStringList{"--compose", url}));
 }
 
 } // namespace

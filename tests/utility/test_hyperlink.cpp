@@ -3,6 +3,7 @@
 #include "UtilityTestSupport.h"
 #include "resource.h"
 
+#include "IsolatedDesktop.h"
 #include "ScriptedDialogs.h"
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
@@ -228,6 +229,54 @@ TEST_F(AboutTest, HoverClickAndVisitedColours)
     link.OnClicked();
     EXPECT_FALSE(link.IsVisited());
     EXPECT_EQ(link.CtlColor(), RGB(0, 0, 238));
+}
+
+// The about box's link with the desktop's own launcher, on a desktop whose
+// handlers the test registers.
+class LinkOnATestDesktop : public IsolatedDesktop
+{
+  protected:
+    void SetUp() override
+    {
+        IsolatedDesktop::SetUp();
+        dlg.Create();
+    }
+    CAboutDlg dlg;
+};
+
+TEST_F(LinkOnATestDesktop, AClickSucceedsOnlyWhenAProgramWasStarted)
+{
+    CHyperLink& link = dlg.m_link;
+    const QString url = link.GetURL().toQString();
+    ScriptedDialogs d;
+    ScriptedDialogs::Scope scope(d);
+
+    // The mail handler's program is missing and nothing opens HTML documents:
+    // the handler's result is reported.
+    registerApp("mail.desktop", "/no/such/mailer %u", {"x-scheme-handler/mailto"});
+    d.box([](const ui::MessageBoxRequest& r) {
+        EXPECT_EQ(r.text, "Unable to open hyperlink:\n\nThe specified file was not found.");
+        EXPECT_EQ(r.icon, ui::Icon::Warning);
+        return ui::Button::Ok;
+    });
+    link.OnClicked();
+    EXPECT_FALSE(link.IsVisited());
+    EXPECT_TRUE(d.done());
+
+    // Then the program registered for HTML documents takes the URL.
+    const QString browser = recordingProgram("web browser/run", "browser-args");
+    registerApp("web.desktop", "\"" + browser + "\" --new \"%u\"", {"text/html"});
+    link.OnClicked();
+    EXPECT_TRUE(link.IsVisited());
+    EXPECT_EQ(recorded("browser-args"), (QStringList{"--new", url}));
+
+    // A mail handler whose program is there, in a folder with a blank.
+    unregisterAll();
+    const QString mailer = recordingProgram("mail dir/mailer", "mailer-args");
+    registerApp("mailer.desktop", "\"" + mailer + "\" %u", {"x-scheme-handler/mailto"});
+    link.OnClicked();
+    EXPECT_TRUE(link.IsVisited());
+    EXPECT_EQ(recorded("mailer-args"), QStringList{url});
 }
 
 TEST(HyperLink, UrlAndTextBeforeSubclassing)

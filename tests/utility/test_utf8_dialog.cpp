@@ -67,6 +67,7 @@ TEST_F(InspectorTest, ProcessShowsUnitsAndBytes)
         const char16_t* text;
         const char* words;
         const char* bytes;
+        int length = -1; // -1: up to the first zero unit
     } cases[] = {
         {u"A", "{0x0041, 0x0000}", "{0x41, 0x00}"},
         {u" ", "{0x0020, 0x0000}", "{0x20, 0x00}"},
@@ -74,9 +75,15 @@ TEST_F(InspectorTest, ProcessShowsUnitsAndBytes)
         {u"\U0001F600", "{0xD83D, 0xDE00, 0x0000}", "{0xF0, 0x9F, 0x98, 0x80, 0x00}"},
         {u"\xD800", "{0xD800, 0x0000}", "{0xEF, 0xBF, 0xBD, 0x00}"},
         {u"\u0142\uFEFF", "{0x0142, 0xFEFF, 0x0000}", "{0xC5, 0x82, 0xEF, 0xBB, 0xBF, 0x00}"},
+        // A zero unit typed or pasted in is a character of the text: both
+        // lists show it and what follows it.
+        {u"a\0b", "{0x0061, 0x0000, 0x0062, 0x0000}", "{0x61, 0x00, 0x62, 0x00}", 3},
+        {u"\0", "{0x0000, 0x0000}", "{0x00, 0x00}", 1},
+        {u"\0\U0001F600\0", "{0x0000, 0xD83D, 0xDE00, 0x0000, 0x0000}",
+         "{0x00, 0xF0, 0x9F, 0x98, 0x80, 0x00, 0x00}", 4},
     };
     for (const auto& c : cases) {
-        type(mfc::CString::fromUnits(c.text, -1));
+        type(mfc::CString::fromUnits(c.text, c.length));
         button(IDC_BUTTON_PROCESS)->click();
         EXPECT_EQ(words(), c.words);
         EXPECT_EQ(bytes(), c.bytes);
