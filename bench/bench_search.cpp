@@ -1,6 +1,7 @@
 // Find and replace-all in the editor control over a big CP-1250 file, against
-// `grep -i` over the same file (a whole command) for the find and against the
-// time goals for replace-all and its undo.
+// `grep -i` and `sed` over the same file (whole commands); the replace-all's
+// saved output is first compared with sed's, and the times per MiB show how
+// they grow with the file.
 //   bench_search FILE WORD [RUNS]
 // FILE: CP-1250 text (make it with run_search.sh, in /tmp); WORD: a word in
 // UTF-8, as typed in the dialog, that stands only near the end of FILE. Run
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +103,18 @@ int main(int argc, char** argv)
             memo, "jest", byl, synedit::ssoReplace | synedit::ssoReplaceAll | synedit::ssoEntireScope);
         QCoreApplication::processEvents();
         replace.add(ms(t));
+        if (run == 0) {
+            // The outputs first: ours saved against sed's, byte for byte.
+            const QString ours = QStringLiteral("/tmp/bench_search_ours.txt"),
+                          theirs = QStringLiteral("/tmp/bench_search_sed.txt");
+            memo.Lines().SaveToFile(ours);
+            run_command(std::string("sed 's/jest/by\xB3/gi' '") + argv[1] + "' > " + theirs.toStdString());
+            const QByteArray a = readBenchFile(ours), b = readBenchFile(theirs);
+            std::printf("replace-all: %d matches, output %s sed's (%lld bytes)\n", n,
+                        a == b ? "the same as" : "DIFFERENT from", static_cast<long long>(a.size()));
+            QFile::remove(ours);
+            QFile::remove(theirs);
+        }
         t.restart();
         memo.Undo();
         QCoreApplication::processEvents();
@@ -108,9 +122,11 @@ int main(int argc, char** argv)
         t.restart();
         run_command(sedCommand);
         sed.add(ms(t));
-        if (run == 0) std::printf("replace-all: %d matches\n", n);
     }
     line("replace-all jest -> by\xC5\x82", replace, sed, "sed s///gi");
     line("its undo", undo, sed, "sed s///gi");
+    const double mib = static_cast<double>(memo.BufferText().size()) / (1 << 20);
+    std::printf("per MiB: replace-all %.1f ms, undo %.1f ms, sed %.1f ms\n", replace.median() / mib,
+                undo.median() / mib, sed.median() / mib);
     return 0;
 }

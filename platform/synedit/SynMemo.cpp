@@ -1139,6 +1139,60 @@ void TSynMemo::ReplaceBufferRange(long from, long to, std::string_view utf8, lon
     d->afterAction();
 }
 
+void TSynMemo::ReplaceBufferRanges(const std::vector<std::pair<long, long>>& ranges, std::string_view utf8,
+                                   long caret)
+{
+    if (ranges.empty()) return;
+    // One by one only where no display break stands and no line grows long;
+    // a line of the control is a document line then.
+    bool inPlace = !d->mayHaveBreaks;
+    if (inPlace) {
+        long line = -1, length = 0;
+        for (auto [from, to] : ranges) {
+            const long growth = static_cast<long>(utf8.size()) - (to - from);
+            if (growth <= 0) continue;
+            const long l = d->lineOf(from);
+            if (l != line) {
+                line = l;
+                length = d->lineEnd(l) - d->lineStart(l);
+            }
+            length += growth;
+            if (length > static_cast<long>(kLongLine)) {
+                inPlace = false;
+                break;
+            }
+        }
+    }
+    if (!inPlace) {
+        const long first = ranges.front().first, last = ranges.back().second;
+        std::string text;
+        text.reserve(static_cast<std::size_t>(last - first) + ranges.size() * utf8.size());
+        const std::string_view all = BufferText();
+        long copied = first;
+        for (auto [from, to] : ranges) {
+            text.append(
+                all.substr(static_cast<std::size_t>(copied), static_cast<std::size_t>(from - copied)));
+            text.append(utf8);
+            copied = to;
+        }
+        ReplaceBufferRange(first, last, text, caret);
+        return;
+    }
+    ++d->commandEdit;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    long shift = 0;
+    for (auto [from, to] : ranges) {
+        d->replaceRange(from + shift, to + shift, utf8);
+        shift += static_cast<long>(utf8.size()) - (to - from);
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    --d->commandEdit;
+    SendScintilla(SCI_SETSEL, caret, caret);
+    SendScintilla(SCI_CHOOSECARETX);
+    SendScintilla(SCI_SCROLLCARET);
+    d->afterAction();
+}
+
 void TSynMemo::Undo()
 {
     SendScintilla(SCI_UNDO);

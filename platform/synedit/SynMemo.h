@@ -183,6 +183,13 @@ class TSynMemo : public QsciScintilla
     // undoable step, then the caret stands at `caret` (a position in the new
     // text) with nothing selected. Lines it makes long are shown in rows.
     void ReplaceBufferRange(long from, long to, std::string_view utf8, long caret);
+    // The same for many places: each range [from, to) of BufferText(), in
+    // order and apart, becomes `utf8`, all of it one undoable step; `caret` is
+    // a position in the new text. The places are edited one by one where the
+    // control's rows stay as they are, else the stretch from the first to the
+    // last goes in anew.
+    void ReplaceBufferRanges(const std::vector<std::pair<long, long>>& ranges, std::string_view utf8,
+                             long caret);
 
     void Undo();
     void Redo();

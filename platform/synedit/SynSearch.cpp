@@ -411,18 +411,16 @@ int replaceAll(TSynMemo& memo, std::string_view search, TSynSearchOptions option
     }
     if (matches.empty()) return 0;
     if (backwards) std::reverse(matches.begin(), matches.end());
-    const std::size_t first = matches.front().start, last = matches.back().end;
-    std::string out;
-    out.reserve(last - first + matches.size() * replacement.size());
-    std::size_t copied = first;
+    std::vector<std::pair<long, long>> ranges;
+    ranges.reserve(matches.size());
+    long grown = 0;
     for (const Match& m : matches) {
-        out.append(text.substr(copied, m.start - copied));
-        out.append(replacement);
-        copied = m.end;
+        ranges.emplace_back(view.base + static_cast<long>(m.start), view.base + static_cast<long>(m.end));
+        grown += static_cast<long>(replacement.size()) - static_cast<long>(m.end - m.start);
     }
-    const long start = view.base + static_cast<long>(first);
-    const long caret = backwards ? start : start + static_cast<long>(out.size());
-    memo.ReplaceBufferRange(start, view.base + static_cast<long>(last), out, caret);
+    // The caret after the last replacement, or before the first one backwards.
+    const long caret = backwards ? ranges.front().first : ranges.back().second + grown;
+    memo.ReplaceBufferRanges(ranges, replacement, caret);
     return static_cast<int>(matches.size());
 }
 

@@ -306,6 +306,31 @@ TEST_F(LongLinesTest, ReplaceAllAndFindSeeTheTextWhole)
     EXPECT_TRUE(text() == utf8Of(replaced));
 }
 
+TEST_F(LongLinesTest, AReplaceAllThatMakesALineLongShowsItInRows)
+{
+    // 3999 bytes: short enough to stand uncut until each "ab" grows.
+    std::string line;
+    while (line.size() + 3 <= 3999)
+        line += "ab ";
+    line.resize(3999, 'x');
+    load("<p>\r\n" + line + "\r\nab\r\n");
+    ASSERT_FALSE(memo.HasDisplayBreaks());
+    const std::string before = text();
+    std::string after = "<p>\n" + line + "\nab";
+    int n = 0;
+    for (std::size_t at = after.find("ab"); at != std::string::npos; at = after.find("ab", at + 3), ++n)
+        after.replace(at, 2, "abc");
+    EXPECT_EQ(SearchReplace(memo, "ab", "abc", ssoReplace | ssoReplaceAll | ssoEntireScope), n);
+    EXPECT_TRUE(text() == after);
+    EXPECT_TRUE(memo.HasDisplayBreaks());
+    expectRowsShown();
+    EXPECT_EQ(memo.BufferPosOf(memo.SendScintilla(SB::SCI_GETCURRENTPOS)), static_cast<long>(after.size()));
+    memo.Undo();
+    EXPECT_TRUE(text() == before);
+    memo.Redo();
+    EXPECT_TRUE(text() == after);
+}
+
 TEST_F(LongLinesTest, LineOperationsCutTheLongLinesTheyPutIn)
 {
     const std::string line = longLine(10000);

@@ -13,6 +13,7 @@
 
 using namespace synedit;
 using Lines = std::vector<std::string>;
+using SB = QsciScintillaBase;
 
 namespace
 {
@@ -410,6 +411,35 @@ TEST_F(SynSearchTest, ReplaceAllIsOneUndoStep)
     EXPECT_TRUE(memo.Modified());
     memo.Undo();
     EXPECT_EQ(text(), (Lines{"a a", "a"}));
+}
+
+TEST_F(SynSearchTest, ReplaceAllOverManyLinesIsOneStepEitherWay)
+{
+    // Shorter, as long, longer, with a line break, empty.
+    for (const std::string r : {"był", "jest", "znacznie dłuższy tekst", "dwa\nwiersze", ""}) {
+        Lines lines;
+        std::string after;
+        int n = 0;
+        for (int i = 0; i < 500; ++i) {
+            const std::string number = " " + std::to_string(i) + " ";
+            lines.push_back(i % 7 ? "jest" + number + "Jest" : "nic");
+            // The caret stands inside the first "jest" of the second line.
+            const std::string first = i == 1 ? "jest" : r;
+            after += (i ? "\n" : "") + (i % 7 ? first + number + r : "nic");
+            n += i % 7 ? (i == 1 ? 1 : 2) : 0;
+        }
+        load(lines, 3, 2);
+        EXPECT_EQ(SearchReplace(memo, "jest", r, ssoReplace | ssoReplaceAll), n) << r;
+        EXPECT_TRUE(memo.BufferText() == after) << r;
+        EXPECT_EQ(memo.BufferPosOf(memo.SendScintilla(SB::SCI_GETCURRENTPOS)),
+                  static_cast<long>(after.size()))
+            << r << ": the caret after the last replacement";
+        EXPECT_TRUE(memo.Modified());
+        memo.Undo();
+        EXPECT_EQ(text(), lines) << r;
+        memo.Redo();
+        EXPECT_TRUE(memo.BufferText() == after) << r;
+    }
 }
 
 TEST_F(SynSearchTest, WordAtCursorTakesTheWordAndDropsTheSelection)
