@@ -23,20 +23,20 @@ const std::vector<MenuRow>& mainMenuRows()
     static const std::string mail = mailCaption();
     static const std::vector<MenuRow> rows = {
         {0, Kind::Submenu, "mnuPlik", "Plik  ", "", nullptr},
-        {1, Kind::Item, "mnuNowy1", "Nowy", "", ON(mnuNowy1Click)},
-        {1, Kind::Item, "mnuOpen", "Otwórz", "", ON(mnuOpenClick)},
+        {1, Kind::Item, "mnuNowy1", "Nowy", "Ctrl+N", ON(mnuNowy1Click)},
+        {1, Kind::Item, "mnuOpen", "Otwórz", "Ctrl+O", ON(mnuOpenClick)},
         {1, Kind::Submenu, "mnuPrzekoduj", "Otwórz ponownie jako ...", "", nullptr},
         {2, Kind::Radio, "SUBmnuUTF8", "UTF-8", "", ON(SUBmnuUTF8Click), true},
         {2, Kind::Radio, "SubmnuISO", "ISO-8859-2", "", ON(SubmnuISOClick)},
         {2, Kind::Radio, "SubmnuWin", "CP-1250", "", ON(SubmnuWinClick)},
         {1, Kind::Separator, "N1", "-", "", nullptr},
-        {1, Kind::Item, "mnuZapis", "Zapisz", "", ON(mnuZapisClick)},
+        {1, Kind::Item, "mnuZapis", "Zapisz", "Ctrl+S", ON(mnuZapisClick)},
         {1, Kind::Item, "mnuZapisJako", "Zapisz jako...", "", ON(mnuZapisJakoClick)},
         {1, Kind::Separator, "N2", "-", "", nullptr},
-        {1, Kind::Item, "mnuZamknij", "Zamknij ten plik", "", ON(mnuZamknijClick)},
+        {1, Kind::Item, "mnuZamknij", "Zamknij ten plik", "Ctrl+W", ON(mnuZamknijClick)},
         {1, Kind::Item, "mnuZamykaAll", "Zamknij wszystkie pliki", "", ON(mnuZamykaAllClick)},
         {1, Kind::Separator, "N3", "-", "", nullptr},
-        {1, Kind::Item, "mnuKoniec", "Koniec", "", ON(mnuKoniecClick)},
+        {1, Kind::Item, "mnuKoniec", "Koniec", "Ctrl+Q", ON(mnuKoniecClick)},
 
         {0, Kind::Submenu, "mnuEdycja", "Edycja  ", "", nullptr},
         {1, Kind::Item, "mnuUndo", "Cofnij czynność", "", ON(mnuUndoClick)},
@@ -138,6 +138,15 @@ const std::vector<MenuRow>& mainMenuRows()
         {1, Kind::Item, "mnuSql", "SQL", "", ON(mnuSqlClick)},
 
         {0, Kind::Item, "mnuPomoc", "Pomoc", "F1", ON(mnuPomocClick)},
+    };
+    return rows;
+}
+
+const std::vector<KeyRow>& windowKeyRows()
+{
+    static const std::vector<KeyRow> rows = {
+        {"Ctrl+PgUp", ON(PreviousTabClick)},
+        {"Ctrl+PgDown", ON(NextTabClick)},
     };
     return rows;
 }

@@ -34,6 +34,13 @@ struct MenuRow {
 };
 
 const std::vector<MenuRow>& mainMenuRows();
+
+// Keys of the window that no menu item carries; each runs its handler.
+struct KeyRow {
+    const char* shortcut; // portable key text
+    TNotifyEvent handler;
+};
+const std::vector<KeyRow>& windowKeyRows();
 const std::vector<MenuRow>& popupMenuRows();
 
 enum class ToolKind { Button, Separator };

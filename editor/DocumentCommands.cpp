@@ -31,6 +31,13 @@ bool confirmReopen(const DocumentTab& doc, TCharsetKind kind)
 
 std::optional<TCharsetKind> writeRow(const DocumentTab& doc, int workingEncoding, bool tabEncoding)
 {
+    // The encoding the user chose for the document (by reopening or
+    // converting it) stays its encoding; otherwise a page is written in the
+    // encoding it declares, so that what reads it by its declaration reads it
+    // right, whichever document set the working encoding.
+    if (doc.encodingChosen())
+        if (auto kind = doc.encoding()) return kind;
+    if (auto declared = doc.declaredEncoding()) return declared;
     if (tabEncoding)
         if (auto kind = doc.encoding()) return kind;
     return codec::KindFromWorkingEncoding(workingEncoding);
@@ -49,6 +56,8 @@ bool writeFile(DocumentTab& doc, const QString& path, std::optional<TCharsetKind
 {
     if (!confirmLossyWrite(doc.lostIn(row), row)) return false;
     doc.writeTo(path, row);
+    // Written in the encoding its declaration names: the document carries that name.
+    if (row && row == doc.declaredEncoding()) doc.setEncodingWritten(*row);
     return true;
 }
 

@@ -18,8 +18,9 @@ void decodeInto(DocumentTab& doc, DocumentTab::RawFile raw, int workingEncoding)
 // True when the document may be reopened as `kind`: it is unmodified, or the
 // user agrees to give up its changes.
 bool confirmReopen(const DocumentTab& doc, TCharsetKind kind);
-// The row a write uses: the tab's encoding when asked and its name selects
-// one, else the working encoding; none leaves the editor control's own write.
+// The row a write uses: the encoding the user chose for the document, else
+// the one its declaration names as it stands; without either, the tab's encoding when asked and its name
+// selects one, else the working encoding; none leaves the editor control's own write.
 std::optional<TCharsetKind> writeRow(const DocumentTab& doc, int workingEncoding, bool tabEncoding);
 // True when a write by the row (none: the control's own write, in CP-1250)
 // may go on: it keeps every character, or the user agrees to their
@@ -27,7 +28,8 @@ std::optional<TCharsetKind> writeRow(const DocumentTab& doc, int workingEncoding
 bool confirmLossyWrite(const codec::EncodeStats& lost, std::optional<TCharsetKind> row);
 // Writes a document by a row (none: the control's own write), after asking
 // when the encoding would replace characters; false when the user said No
-// and nothing was written.
+// and nothing was written. Written in the encoding its declaration names,
+// the document takes that name.
 bool writeFile(DocumentTab& doc, const QString& path, std::optional<TCharsetKind> row);
 // The absolute path the user chose in the save dialog; nothing after Cancel.
 // An existing file is replaced only after the dialog's own question.

@@ -39,36 +39,70 @@ std::optional<charset::CharsetLine> DocumentTab::findDeclaration() const
     // Searched in the control's own buffer; only the line found is read out.
     const auto offset = FirstCharsetOffset(memo_);
     if (!offset) return std::nullopt;
-    const int index = memo_->LineOfBufferPos(static_cast<long>(*offset));
-    return charset::CharsetLine{index, charset::AsciiLower(memo_->Lines().Get(index))};
+    int index = memo_->LineOfBufferPos(static_cast<long>(*offset));
+    std::string line = memo_->Lines().Get(index);
+    // A <meta> there may be one a script writes: then the whole text is
+    // looked at for the line that really declares.
+    if (const auto d = charset::FindDeclaration(line); d && d->kind == charset::Declaration::MetaElement) {
+        const auto declared = charset::FindDeclaredCharsetLineIndex(memo_->BufferText(), *offset);
+        if (!declared) return std::nullopt;
+        if (*declared != index) line = memo_->Lines().Get(index = *declared);
+    }
+    return charset::CharsetLine{index, charset::AsciiLower(line)};
 }
 
-bool DocumentTab::hasMetaDeclaration() const
+std::string DocumentTab::firstLineStart() const
 {
-    return encodingchange::FindMetaDeclarationLine(memo_->BufferText()).has_value();
+    // Enough of the first line for an XML declaration, read without a look at
+    // the whole text (a row is about a thousand bytes).
+    std::string start = memo_->BufferStart(512);
+    start.resize(std::min(start.find('\n'), start.size()));
+    return start;
+}
+
+std::optional<TCharsetKind> DocumentTab::declaredEncoding() const
+{
+    if (const auto line = findDeclaration()) return charset::DeclaredCharset(line->lowered);
+    if (const auto xml = charset::FindXmlEncoding(firstLineStart())) return xml->kind;
+    return std::nullopt;
+}
+
+bool DocumentTab::hasDeclarationToRewrite() const
+{
+    return encodingchange::FindDeclarationToRewrite(memo_->BufferText()).has_value();
 }
 
 void DocumentTab::detect()
 {
     declaration_ = findDeclaration();
-    nameFromDeclaration();
+    nameFromDeclaration(declaration_ ? std::string() : firstLineStart());
 }
 
 void DocumentTab::detect(const RawFile& raw)
 {
-    declaration_ = charset::FindCharsetLineInFile(raw.bytes);
-    nameFromDeclaration();
+    const std::string_view bytes(raw.bytes);
+    declaration_ = charset::FindDeclaredCharsetLine(bytes);
+    nameFromDeclaration(declaration_ ? std::string_view()
+                                     : bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size())));
     if (!chosen_ && Hint() == charset::Name(ckUnknown) &&
         codec::IsUndeclaredUtf8(std::string_view(raw.bytes)))
         SetHint(charset::Name(ckUtf8));
 }
 
-void DocumentTab::nameFromDeclaration()
+void DocumentTab::nameFromDeclaration(std::string_view firstLine)
 {
-    if (declaration_ && !chosen_)
-        if (auto kind = charset::DeclaredCharset(declaration_->lowered)) SetHint(charset::Name(*kind));
+    if (!chosen_) {
+        std::optional<TCharsetKind> kind;
+        if (declaration_)
+            kind = charset::DeclaredCharset(declaration_->lowered);
+        else if (const auto xml = charset::FindXmlEncoding(firstLine))
+            kind = xml->kind; // no line mentions "charset": the XML declaration names it
+        if (kind) SetHint(charset::Name(*kind));
+    }
     if (Hint().isEmpty()) SetHint(charset::Name(ckUnknown));
 }
+
+void DocumentTab::setEncodingWritten(TCharsetKind kind) { SetHint(charset::Name(kind)); }
 
 DocumentTab::RawFile DocumentTab::readFile(const QString& path)
 {

@@ -39,9 +39,15 @@ class DocumentTab : public vcl::TTabSheet
     const std::optional<charset::CharsetLine>& declaration() const { return declaration_; }
     // The first line that mentions "charset" as the lines stand now.
     std::optional<charset::CharsetLine> findDeclaration() const;
-    // Whether the lines hold a <meta> declaration that a change of encoding
-    // would rewrite.
-    bool hasMetaDeclaration() const;
+    // The encoding the document's declaration names as the text stands now:
+    // its charset line's, or, when no line mentions "charset", its XML
+    // declaration's; none when it declares none of the three.
+    std::optional<TCharsetKind> declaredEncoding() const;
+    // After a write of the file in `kind`: that is its name now.
+    void setEncodingWritten(TCharsetKind kind);
+    // Whether the lines hold a declaration (a <meta> element in markup, or an
+    // XML declaration) that a change of encoding would rewrite.
+    bool hasDeclarationToRewrite() const;
     // After the declaration was rewritten at `index` as `line`.
     void setDeclaration(int index, const std::string& line);
 
@@ -84,7 +90,9 @@ class DocumentTab : public vcl::TTabSheet
     bool modified() const { return memo_->Modified(); }
 
   private:
-    void nameFromDeclaration();
+    // `firstLine`: the start of the first line, read when no line mentions "charset".
+    void nameFromDeclaration(std::string_view firstLine);
+    std::string firstLineStart() const;
     synedit::TSynMemo* memo_;
     std::optional<charset::CharsetLine> declaration_;
     bool chosen_ = false;

@@ -53,14 +53,14 @@ bool convert(DocumentTab& doc, TCharsetKind kind, bool rewriteDeclaration)
 {
     synedit::TSynEditStringList& lines = doc.memo()->Lines();
     const std::string_view text = doc.memo()->BufferText();
-    // The <meta> declaration is looked up afresh (edits since the last
-    // detection may have moved it) and only that element is replaced;
-    // without one the meta line goes in as a new line.
+    // The declaration is looked up afresh (edits since the last detection may
+    // have moved it) and only that element, or an XML declaration's encoding
+    // value, is replaced; without one the meta line goes in as a new line.
     std::optional<int> index;
     bool replaces = false;
     std::string line;
     if (rewriteDeclaration) {
-        if (const auto at = encodingchange::FindMetaDeclarationLine(text)) {
+        if (const auto at = encodingchange::FindDeclarationToRewrite(text)) {
             index = *at;
             replaces = true;
             line = encodingchange::RewriteDeclaration(lines.GetUtf8(*at), kind);

@@ -282,6 +282,16 @@ void buildCommandSurfaces(TForm1& form)
     MenuBuilder menus(form);
     menus.build(bar, mainMenuRows());
     menuKeys = menus.keys;
+    // The window's own keys, which no item shows.
+    for (const KeyRow& row : windowKeyRows()) {
+        const QKeySequence key(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+        auto* action = new QAction(&form);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        form.addAction(action);
+        bindAction(form, action, row.handler);
+        menuKeys.append(key);
+    }
     form.SUBmnuUTF8 = bar->findChild<QAction*>(QStringLiteral("SUBmnuUTF8"));
     form.SubmnuISO = bar->findChild<QAction*>(QStringLiteral("SubmnuISO"));
     form.SubmnuWin = bar->findChild<QAction*>(QStringLiteral("SubmnuWin"));

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Translations.h"
 #include "platform/vcl/Application.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ void CreateOtherWindows(QuorvelWindows& w)
 std::unique_ptr<QuorvelWindows> StartQuorvel(const QStringList& params, const QString& programPath)
 {
     ui::InstallFontSubstitutions();
+    ui::InstallTranslations();
     vcl::Application().Title = QStringLiteral("Quorvel");
     auto w = std::make_unique<QuorvelWindows>();
     w->Form1 = std::make_unique<TForm1>(programPath.isEmpty() ? QCoreApplication::applicationFilePath()

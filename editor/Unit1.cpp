@@ -396,12 +396,21 @@ synedit::TSynMemo* TForm1::ActiveMemo() const
 void TForm1::MemoStatusChange(synedit::TSynMemo* Sender, synedit::TSynStatusChanges changes)
 {
     using namespace synedit;
-    if (changes & (scAll | scCaretX | scCaretY))
-        Bar->SetPanelText(0, QString::asprintf("%4d: %2d", Sender->CaretY(), Sender->CaretX()));
+    if (changes & (scAll | scCaretX | scCaretY)) showCaret(Sender);
     const bool modified = Sender->Modified();
-    Bar->SetPanelText(1, modified ? QString::fromLatin1(kModified) : QString());
+    showModified(Sender);
     if (vcl::TTabSheet* tab = ActiveTab()) tab->SetImageIndex(modified ? 1 : 0);
     Sender->viewport()->update();
+}
+
+void TForm1::showCaret(synedit::TSynMemo* memo)
+{
+    Bar->SetPanelText(0, QString::asprintf("%4d: %2d", memo->CaretY(), memo->CaretX()));
+}
+
+void TForm1::showModified(synedit::TSynMemo* memo)
+{
+    Bar->SetPanelText(1, memo->Modified() ? QString::fromLatin1(kModified) : QString());
 }
 
 void TForm1::PCChanging(QObject*)
@@ -420,6 +429,9 @@ void TForm1::showActiveDocument(bool title)
 {
     DocumentTab* doc = activeDocument();
     if (!doc) return;
+    // Panels 0 and 1 describe the document shown, not the one that reported last.
+    showCaret(doc->memo());
+    showModified(doc->memo());
     Bar->SetPanelText(3, doc->path());
     Bar->SetPanelText(2, doc->encodingName());
     if (const auto& declaration = doc->declaration()) {
@@ -503,6 +515,9 @@ void TForm1::mnuDeleteClick(QObject*)
 {
     if (auto* m = ActiveMemo()) m->ClearSelection();
 }
+
+void TForm1::PreviousTabClick(QObject*) { PC->SelectNextPage(false); }
+void TForm1::NextTabClick(QObject*) { PC->SelectNextPage(true); }
 
 // ---- Dropped files -----------------------------------------------------------
 
@@ -678,7 +693,8 @@ bool TForm1::saveMemoAs(synedit::TSynMemo* memo, const QString& path)
     if (!doc) return false;
     if (!documents::writeFile(*doc, path, documents::writeRow(*doc, FWorkingEncoding, false))) return false;
     doc->markSaved(path);
-    Bar->SetPanelText(3, path);
+    // Path, caption and (for a page written as it declares) its encoding name.
+    showActiveDocument(false);
     return true;
 }
 
@@ -690,6 +706,7 @@ bool TForm1::saveActive()
         if (!documents::writeFile(*doc, doc->path(), documents::writeRow(*doc, FWorkingEncoding, false)))
             return false;
         doc->memo()->SetModified(false);
+        showActiveDocument(false);
         return true;
     }
     const auto path = documents::askSavePath(SaveD);
@@ -775,7 +792,7 @@ void TForm1::mnuKodowanieClick(QObject*)
         return;
     }
     FEncodingDialogDocument = activeDocument();
-    dialog->setDocument(activeDocument()->encodingName(), activeDocument()->hasMetaDeclaration());
+    dialog->setDocument(activeDocument()->encodingName(), activeDocument()->hasDeclarationToRewrite());
     dialog->show();
 }
 
@@ -786,7 +803,7 @@ void TForm1::encodingChangeConfirmed(int target, bool rewriteDeclaration)
     if (!doc || target < 0) return;
     // The dialog was shown for another document: the box follows the one
     // converted now, as it would have been shown for it.
-    if (doc != FEncodingDialogDocument) rewriteDeclaration = doc->hasMetaDeclaration();
+    if (doc != FEncodingDialogDocument) rewriteDeclaration = doc->hasDeclarationToRewrite();
     setWorkingEncoding(target);
     ApplyEncodingChange(rewriteDeclaration);
 }

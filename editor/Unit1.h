@@ -71,6 +71,10 @@ class TForm1 : public QMainWindow
     void mnuCopyClick(QObject* Sender);
     void mnuPasteClick(QObject* Sender);
     void mnuDeleteClick(QObject* Sender);
+    // The tab before or after the active one (the first after the last)
+    // becomes active, as a switch the user makes.
+    void PreviousTabClick(QObject* Sender);
+    void NextTabClick(QObject* Sender);
 
     // Runs a command through the application's dispatcher.
     void Run(TNotifyEvent command, QObject* sender = nullptr);
@@ -103,9 +107,12 @@ class TForm1 : public QMainWindow
     void SaveWindowBounds();
     // The window's mirror of the active document, written from it in this one
     // place whenever a document becomes active or changes its encoding state:
-    // status panels 2 and 3, Label2 and Label3, the working encoding when the
+    // the four status panels, Label2 and Label3, the working encoding when the
     // document's name selects one, and (with `title`) the application title.
     void showActiveDocument(bool title = true);
+    // Status panels 0 (the caret) and 1 (the modified mark) for `memo`.
+    void showCaret(synedit::TSynMemo* memo);
+    void showModified(synedit::TSynMemo* memo);
     // The active document's editor takes the keyboard focus.
     void focusActiveEditor();
     void openDroppedFiles(const QList<QUrl>& urls);

@@ -536,6 +536,150 @@ std::optional<Declaration> FindDeclaration(std::string_view line)
 
 char16_t IsoToUnicode(unsigned char byte) { return isoToUnicode(byte); }
 
+namespace
+{
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether `word` (lower case) stands at `at`, in any case of A to Z.
+bool wordAt(std::string_view text, std::size_t at, std::string_view word)
+{
+    if (at + word.size() > text.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        char c = text[at + k];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+        if (c != word[k]) return false;
+    }
+    return true;
+}
+
+// Whether the tag name at `at` is `name`, the whole name.
+bool tagNameIs(std::string_view text, std::size_t at, std::string_view name)
+{
+    if (!wordAt(text, at, name)) return false;
+    const std::size_t after = at + name.size();
+    return after >= text.size() ||
+           !(isAsciiLetter(text[after]) || (text[after] >= '0' && text[after] <= '9'));
+}
+
+std::size_t lineStartBefore(std::string_view text, std::size_t at)
+{
+    const std::size_t before = at == 0 ? std::string_view::npos : text.find_last_of("\r\n", at - 1);
+    return before == std::string_view::npos ? 0 : before + 1;
+}
+
+std::size_t lineEndAfter(std::string_view text, std::size_t at)
+{
+    return std::min(text.find_first_of("\r\n", at), text.size());
+}
+
+// The declared charset line as [start, stop) of the text.
+std::optional<std::pair<std::size_t, std::size_t>> declaredLine(std::string_view text, std::size_t first)
+{
+    for (std::size_t at = first == std::string_view::npos ? FindCharsetWord(text, 0) : first;
+         at != std::string_view::npos;) {
+        const std::size_t start = lineStartBefore(text, at), stop = lineEndAfter(text, at);
+        const auto d = FindDeclaration(text.substr(start, stop - start));
+        if (!d || d->kind != Declaration::MetaElement || StandsInMarkup(text, start + d->begin))
+            return std::pair{start, stop};
+        at = FindCharsetWord(text, stop);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool StandsInMarkup(std::string_view text, std::size_t offset)
+{
+    const std::size_t n = std::min(offset, text.size());
+    std::size_t i = 0;
+    for (;;) {
+        // Markup: up to the next "<" that opens something.
+        i = text.find('<', i);
+        if (i == std::string_view::npos || i >= n) return true;
+        std::string_view close;
+        if (wordAt(text, i, "<!--")) {
+            close = "-->";
+            i += 4;
+        } else if (wordAt(text, i, "<?")) {
+            close = "?>";
+            i += 2;
+        } else if (i + 1 < text.size() &&
+                   (isAsciiLetter(text[i + 1]) || text[i + 1] == '/' || text[i + 1] == '!')) {
+            // A tag, its quoted values skipped; a script or style element's
+            // content runs to its end tag.
+            const bool script = tagNameIs(text, i + 1, "script"), style = tagNameIs(text, i + 1, "style");
+            const std::size_t end = tagEnd(text, i);
+            if (end == std::string_view::npos || end > n) return false; // inside this tag
+            i = end;
+            if (!script && !style) continue;
+            const std::string_view endTag = script ? "</script" : "</style";
+            std::size_t e = i;
+            while ((e = text.find('<', e)) != std::string_view::npos && e < n && !wordAt(text, e, endTag))
+                ++e;
+            if (e == std::string_view::npos || e >= n) return false; // in the element's content
+            i = e;
+            continue;
+        } else {
+            ++i; // a "<" that opens nothing
+            continue;
+        }
+        const std::size_t end = text.find(close, i);
+        if (end == std::string_view::npos || end + close.size() > n) return false;
+        i = end + close.size();
+    }
+}
+
+std::optional<int> FindDeclaredCharsetLineIndex(std::string_view text, std::size_t first)
+{
+    const auto line = declaredLine(text, first);
+    if (!line) return std::nullopt;
+    return countBreaks(text.substr(0, line->first));
+}
+
+std::optional<CharsetLine> FindDeclaredCharsetLine(std::string_view text)
+{
+    const auto line = declaredLine(text, std::string_view::npos);
+    if (!line) return std::nullopt;
+    return CharsetLine{countBreaks(text.substr(0, line->first)),
+                       AsciiLower(text.substr(line->first, line->second - line->first))};
+}
+
+std::optional<XmlEncoding> FindXmlEncoding(std::string_view line)
+{
+    // A byte-order mark read as text may stand before it.
+    std::size_t at = line.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    if (!line.substr(at).starts_with("<?xml") || at + 5 >= line.size() || !isBlank(line[at + 5]))
+        return std::nullopt;
+    const std::size_t end = line.find("?>", at);
+    const std::string_view decl = line.substr(0, end == std::string_view::npos ? line.size() : end);
+    for (std::size_t e = decl.find("encoding", at); e != std::string_view::npos;
+         e = decl.find("encoding", e + 1)) {
+        if (!isBlank(decl[e - 1])) continue;
+        std::size_t q = e + 8;
+        while (q < decl.size() && isBlank(decl[q]))
+            ++q;
+        if (q >= decl.size() || decl[q] != '=') continue;
+        ++q;
+        while (q < decl.size() && isBlank(decl[q]))
+            ++q;
+        if (q >= decl.size() || (decl[q] != '"' && decl[q] != '\'')) continue;
+        const std::size_t close = decl.find(decl[q], q + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        const std::string value = AsciiLower(decl.substr(q + 1, close - q - 1));
+        std::optional<TCharsetKind> kind;
+        if (value.starts_with("utf-8"))
+            kind = ckUtf8;
+        else if (value.starts_with("iso-8859-2"))
+            kind = ckIso88592;
+        else if (value.starts_with("win"))
+            kind = ckCp1250;
+        if (!kind) return std::nullopt;
+        return XmlEncoding{*kind, q + 1, close};
+    }
+    return std::nullopt;
+}
+
 void IsoToCp1250(const char* in, std::size_t n, char* out) { isoToCp(in, n, out); }
 void IsoToCp1250Replace(const char* in, std::size_t n, char* out) { repair(in, n, out); }
 char* Cp1250ToIso(const char* in, std::size_t n, char* out, std::size_t* replaced)

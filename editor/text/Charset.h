@@ -99,6 +99,29 @@ std::optional<Declaration> FindDeclaration(std::string_view line);
 // C1 controls among them), A0..FF by the ISO-8859-2 table.
 char16_t IsoToUnicode(unsigned char byte);
 
+// Whether the byte at `offset` of a whole document stands in markup: not in a
+// comment, a script or style block, a processing instruction ("<?...?>") or
+// inside another tag (its quoted values included). Only ASCII counts.
+bool StandsInMarkup(std::string_view text, std::size_t offset);
+
+// The line a whole document declares its charset on: the first line that
+// mentions "charset", passing over each line whose <meta> declaration stands
+// outside markup (such as one a script writes). `first` is the offset of the
+// first "charset" when known. Lines end at CR LF, CR or LF; only ASCII counts.
+std::optional<int> FindDeclaredCharsetLineIndex(std::string_view text,
+                                                std::size_t first = std::string_view::npos);
+// The same with the line's text, ASCII lower-cased.
+std::optional<CharsetLine> FindDeclaredCharsetLine(std::string_view text);
+
+// The encoding an XML declaration at the start of `firstLine` names in its
+// encoding value ("utf-8", "iso-8859-2", "win...", in any case, as the charset
+// values), and where the value stands between its quotes, [begin, end).
+struct XmlEncoding {
+    TCharsetKind kind;
+    std::size_t begin, end;
+};
+std::optional<XmlEncoding> FindXmlEncoding(std::string_view firstLine);
+
 // The ISO-8859-2 road between the two code pages. Reading: every character that both code pages have
 // takes its CP-1250 byte (A1..BE hold the fifteen codes that differ); the C1
 // controls CP-1250 lacks stay as they are. Same length.

@@ -23,10 +23,28 @@ std::string MetaLine(TCharsetKind kind)
 namespace
 {
 
-bool isMeta(std::string_view line)
+// The <meta> element of a line that declares a known encoding, if any.
+std::optional<charset::Declaration> metaOf(std::string_view line)
 {
-    const auto d = charset::FindDeclaration(line);
-    return d && d->kind == charset::Declaration::MetaElement;
+    auto d = charset::FindDeclaration(line);
+    if (!d || d->kind != charset::Declaration::MetaElement) return std::nullopt;
+    return d;
+}
+
+// The name an XML declaration's encoding value takes for each encoding.
+const char* xmlName(TCharsetKind kind)
+{
+    switch (kind) {
+    case ckUtf8:
+        return "UTF-8";
+    case ckIso88592:
+        return "ISO-8859-2";
+    case ckCp1250:
+        return "windows-1250";
+    case ckUnknown:
+        break;
+    }
+    return "";
 }
 
 } // namespace
@@ -44,7 +62,10 @@ std::optional<int> FindMetaDeclarationLine(std::string_view text)
         const std::size_t end = stop == std::string_view::npos ? text.size() : stop;
         line += charset::CountLineFeeds(text.substr(counted, start - counted));
         counted = start;
-        if (isMeta(text.substr(start, end - start))) return line;
+        // A <meta> a script writes, or one in a comment, is not the page's.
+        if (const auto d = metaOf(text.substr(start, end - start));
+            d && charset::StandsInMarkup(text, start + d->begin))
+            return line;
         if (end == text.size()) break;
         at = charset::FindCharsetWord(text, end);
     }
@@ -53,19 +74,37 @@ std::optional<int> FindMetaDeclarationLine(std::string_view text)
 
 std::optional<int> FindMetaDeclarationLine(const std::vector<std::string>& lines)
 {
+    std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (isMeta(lines[i])) return static_cast<int>(i);
+        text += (i ? "\n" : "") + lines[i];
+    return FindMetaDeclarationLine(std::string_view(text));
+}
+
+std::optional<int> FindDeclarationToRewrite(std::string_view text)
+{
+    if (const auto line = FindMetaDeclarationLine(text)) return line;
+    // No line mentions "charset": an XML declaration on the first line.
+    if (charset::FindCharsetWord(text, 0) != std::string_view::npos) return std::nullopt;
+    if (charset::FindXmlEncoding(text.substr(0, text.find('\n')))) return 0;
     return std::nullopt;
 }
 
 std::string RewriteDeclaration(std::string_view line, TCharsetKind kind)
 {
-    const auto d = charset::FindDeclaration(line);
-    if (!d || d->kind != charset::Declaration::MetaElement) return std::string(line);
-    std::string out(line.substr(0, d->begin));
-    out += MetaLine(kind);
-    out += line.substr(d->end);
-    return out;
+    if (const auto d = metaOf(line)) {
+        std::string out(line.substr(0, d->begin));
+        out += MetaLine(kind);
+        out += line.substr(d->end);
+        return out;
+    }
+    // An XML declaration: its encoding value only.
+    if (const auto x = charset::FindXmlEncoding(line); x && kind != ckUnknown) {
+        std::string out(line.substr(0, x->begin));
+        out += xmlName(kind);
+        out += line.substr(x->end);
+        return out;
+    }
+    return std::string(line);
 }
 
 int TargetIndex(const std::vector<std::string>& items, const std::string& text)

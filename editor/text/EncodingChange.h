@@ -16,16 +16,23 @@ namespace encodingchange
 std::string MetaLine(TCharsetKind kind);
 
 // The index of the first line holding a <meta> element that declares a known
-// encoding (charset::FindDeclaration), the declaration the change of encoding
-// rewrites; none when the document has no such element. `text` is the whole
-// document, lines ending in LF; only ASCII counts, so the editor's buffer in
-// any 8-bit-compatible form will do.
+// encoding (charset::FindDeclaration) and stands in markup (not one a script
+// writes, nor one in a comment, a style block or a quoted value); none when
+// the document has no such element. `text` is the whole document, lines
+// ending in LF; only ASCII counts, so the editor's buffer in any
+// 8-bit-compatible form will do.
 std::optional<int> FindMetaDeclarationLine(std::string_view text);
 std::optional<int> FindMetaDeclarationLine(const std::vector<std::string>& lines);
 
-// The line with its <meta> declaration replaced by the meta line of `kind`;
-// everything else on it stays. A line without such an element is returned
-// unchanged.
+// The line whose declaration the change of encoding rewrites: that <meta>
+// line, else, when no line mentions "charset", an XML declaration with an
+// encoding on the first line (index 0); none when neither.
+std::optional<int> FindDeclarationToRewrite(std::string_view text);
+
+// The line with its declaration rewritten for `kind`: its <meta> declaration
+// replaced by the meta line of `kind`, or else its XML declaration's encoding
+// value by the name of `kind`; everything else on it stays. A line with
+// neither is returned unchanged.
 std::string RewriteDeclaration(std::string_view line, TCharsetKind kind);
 
 // Where the meta line goes without a declaration to rewrite: as the fourth

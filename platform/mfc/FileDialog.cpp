@@ -38,7 +38,8 @@ INT_PTR CFileDialog::DoModal()
     }
     const std::optional<QString> chosen = ui::dialogs().fileDialog(parent_, r);
     if (!chosen || chosen->isEmpty()) return IDCANCEL;
-    m_path = CString(r.save ? ui::withDefaultExtension(*chosen, r.defaultExtension) : *chosen);
+    m_path = CString(r.save ? ui::withDefaultExtension(*chosen, r.defaultExtension)
+                            : ui::openedName(*chosen, r.defaultExtension));
     return IDOK;
 }
 

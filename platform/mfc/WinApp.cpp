@@ -1,5 +1,6 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Translations.h"
 
 #include "platform/mfc/DialogUnits.h"
 #include "platform/mfc/Exceptions.h"
@@ -135,6 +136,7 @@ int AfxWinMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ui::InstallFontSubstitutions();
+    ui::InstallTranslations();
     CWinApp* theApp = AfxGetApp();
     if (!theApp) return 1;
     if (theApp->m_pszAppName.IsEmpty()) theApp->m_pszAppName = AfxGetAppName();

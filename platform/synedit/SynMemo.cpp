@@ -927,6 +927,11 @@ long TSynMemo::ControlPosOf(long bufferPos, bool afterBreak) const
     return d->ctrlPos(bufferPos, afterBreak);
 }
 
+std::string TSynMemo::BufferStart(std::size_t n) const
+{
+    return std::string(d->range(0, std::min(d->length(), static_cast<long>(n))));
+}
+
 int TSynMemo::LineOfBufferPos(long bufferPos) const
 {
     return static_cast<int>(d->docLineOf(d->ctrlPos(bufferPos, true)));

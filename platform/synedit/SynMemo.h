@@ -157,6 +157,10 @@ class TSynMemo : public QsciScintilla
     // The document's text: UTF-8, lines ending in LF. Read in place, or, while display breaks show a long
     // line in rows, a copy without them. Valid until the next edit.
     std::string_view BufferText() const;
+    // The first `n` bytes of the control's own buffer (all of a shorter one),
+    // for a look at a document's start without reading it whole; a long first
+    // line may show a display break after its first row.
+    std::string BufferStart(std::size_t n) const;
 
     // Set by the user's edits; SetModified(false) marks the current text as saved.
     bool Modified() const;

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogService.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,28 +47,39 @@ QMessageBox::ButtonRole roleOf(Button b)
     }
 }
 
-QString textOf(Button b)
+} // namespace
+
+QString ButtonText(Button b)
 {
+    // The toolkit's texts of its standard buttons, in the language installed;
+    // the platform's own English where there is no translation.
+    const auto text = [](const char* toolkit, const char* english) {
+        const QString t = QCoreApplication::translate("QPlatformTheme", toolkit);
+        return t == QLatin1String(toolkit) ? QString::fromLatin1(english) : t;
+    };
     switch (b) {
     case Button::Ok:
-        return QStringLiteral("OK");
+        return text("OK", "OK");
     case Button::Cancel:
-        return QStringLiteral("Cancel");
+        return text("Cancel", "Cancel");
     case Button::Yes:
-        return QStringLiteral("&Yes");
+        return text("&Yes", "&Yes");
     case Button::No:
-        return QStringLiteral("&No");
+        return text("&No", "&No");
     case Button::Abort:
-        return QStringLiteral("&Abort");
+        return text("Abort", "&Abort");
     case Button::Retry:
-        return QStringLiteral("&Retry");
+        return text("Retry", "&Retry");
     case Button::Ignore:
-        return QStringLiteral("&Ignore");
+        return text("Ignore", "&Ignore");
     case Button::None:
         break;
     }
     return {};
 }
+
+namespace
+{
 
 // A window not shown yet (the main window while its first show opens the
 // command-line files) would place a box at its unset position: such a box is
@@ -93,6 +105,19 @@ void SetFileDialogFilters(QFileDialog& dlg, const std::vector<FileFilter>& filte
             combo->setItemText(i, filters[static_cast<std::size_t>(i)].description);
 }
 
+void SetUpFileDialog(QFileDialog& dlg, const FileDialogRequest& r)
+{
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+    SetFileDialogFilters(dlg, r.filters, r.filterIndex);
+    // The toolkit would add the default extension to every name without one,
+    // typed or picked, before the caller sees it; an open dialog leaves that
+    // to its caller, which completes only a name of no file.
+    if (r.save) dlg.setDefaultSuffix(r.defaultExtension);
+    if (!r.initialPath.isEmpty()) dlg.selectFile(r.initialPath);
+}
+
 namespace
 {
 
@@ -108,7 +133,7 @@ class DesktopDialogs final : public DialogService
         QMessageBox box(toQt(r.icon), r.caption, text, QMessageBox::NoButton, shownOrNone(parent));
         std::vector<std::pair<QAbstractButton*, Button>> map;
         for (Button b : r.buttons) {
-            QPushButton* pb = box.addButton(textOf(b), roleOf(b));
+            QPushButton* pb = box.addButton(ButtonText(b), roleOf(b));
             map.emplace_back(pb, b);
             if (b == r.escapeButton) box.setEscapeButton(pb);
         }
@@ -122,12 +147,7 @@ class DesktopDialogs final : public DialogService
     std::optional<QString> fileDialog(QWidget* parent, const FileDialogRequest& r) override
     {
         QFileDialog dlg(shownOrNone(parent), r.title);
-        dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
-        SetFileDialogFilters(dlg, r.filters, r.filterIndex);
-        dlg.setDefaultSuffix(r.defaultExtension);
-        if (!r.initialPath.isEmpty()) dlg.selectFile(r.initialPath);
+        SetUpFileDialog(dlg, r);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         return dlg.selectedFiles().first();
     }
@@ -159,6 +179,11 @@ QString withDefaultExtension(const QString& path, const QString& defaultExtensio
     if (path.isEmpty() || defaultExtension.isEmpty()) return path;
     if (!QFileInfo(path).suffix().isEmpty()) return path;
     return path + '.' + defaultExtension;
+}
+
+QString openedName(const QString& path, const QString& defaultExtension)
+{
+    return QFileInfo(path).isFile() ? path : withDefaultExtension(path, defaultExtension);
 }
 
 } // namespace ui

@@ -54,6 +54,9 @@ class DialogService
     virtual int runModal(QDialog* dialog) = 0;
 };
 
+// The text of a standard button, in the language installed (Translations.h).
+QString ButtonText(Button button);
+
 // The service in use; the desktop one unless a test installed another.
 DialogService& dialogs();
 // Installs a service (nullptr puts the desktop one back); returns the previous one.
@@ -63,8 +66,14 @@ DialogService* setDialogs(DialogService* service);
 // selects the one at `index` (0-based).
 void SetFileDialogFilters(QFileDialog& dialog, const std::vector<FileFilter>& filters, int index);
 
+// Sets a file dialog up as the request asks (the desktop service's dialogs).
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
+
 // Applies a request's filters and default extension to a typed name the way the
 // file dialogs do: a name without an extension gets the default one.
 QString withDefaultExtension(const QString& path, const QString& defaultExtension);
+// The name an open dialog gives: a file that exists as it is, with or without
+// an extension; the default extension completes only a name of no file.
+QString openedName(const QString& path, const QString& defaultExtension);
 
 } // namespace ui

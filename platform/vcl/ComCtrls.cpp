@@ -110,6 +110,15 @@ void TPageControl::keyPressEvent(QKeyEvent* e)
     userSwitch_ = false;
 }
 
+void TPageControl::SelectNextPage(bool forward)
+{
+    if (count() < 2) return;
+    if (OnChanging) OnChanging();
+    userSwitch_ = true;
+    setCurrentIndex((currentIndex() + (forward ? 1 : count() - 1)) % count());
+    userSwitch_ = false;
+}
+
 TTabSheet* TPageControl::Pages(int index) const { return qobject_cast<TTabSheet*>(widget(index)); }
 
 TTabSheet* TPageControl::ActivePage() const { return qobject_cast<TTabSheet*>(currentWidget()); }

@@ -47,6 +47,9 @@ class TPageControl : public QTabWidget
     // Removes and frees a page; the page that followed it (or the first one,
     // when it was the last) becomes active without any change handler.
     void FreePage(TTabSheet* page);
+    // The page after (or before) the active one, wrapping round, becomes
+    // active as a switch the user makes: OnChanging and OnChange run.
+    void SelectNextPage(bool forward);
 
     std::vector<QIcon> Images;
 

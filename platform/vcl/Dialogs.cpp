@@ -1,8 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/ui/Translations.h"
 #include "platform/vcl/Application.h"
-
-#include <QFileInfo>
 
 namespace vcl
 {
@@ -13,19 +12,19 @@ int MessageDlg(const QString& msg, TMsgDlgType type, const TMsgDlgButtons& butto
     r.text = msg;
     switch (type) {
     case mtWarning:
-        r.caption = QStringLiteral("Warning");
+        r.caption = ui::StandardText("Warning");
         r.icon = ui::Icon::Warning;
         break;
     case mtError:
-        r.caption = QStringLiteral("Error");
+        r.caption = ui::StandardText("Error");
         r.icon = ui::Icon::Error;
         break;
     case mtInformation:
-        r.caption = QStringLiteral("Information");
+        r.caption = ui::StandardText("Information");
         r.icon = ui::Icon::Information;
         break;
     case mtConfirmation:
-        r.caption = QStringLiteral("Confirm");
+        r.caption = ui::StandardText("Confirm");
         r.icon = ui::Icon::Question;
         break;
     case mtCustom:
@@ -86,10 +85,7 @@ bool TFileDialog::Execute()
     r.confirmOverwrite = OverwritePrompt;
     auto chosen = ui::dialogs().fileDialog(Owner ? Owner : Application().MainForm, r);
     if (!chosen) return false;
-    // An open dialog takes a file that exists as it is, with or without an
-    // extension; the default extension completes only a name that names none.
-    const bool existing = !save_ && QFileInfo(*chosen).isFile();
-    FileName = existing ? *chosen : ui::withDefaultExtension(*chosen, DefaultExt);
+    FileName = save_ ? ui::withDefaultExtension(*chosen, DefaultExt) : ui::openedName(*chosen, DefaultExt);
     Files = QStringList{FileName};
     return true;
 }

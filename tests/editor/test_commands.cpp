@@ -301,6 +301,62 @@ TEST_F(CommandsTest, MenuKeysReachTheMenuBeforeTheEditor)
     }
 }
 
+TEST_F(CommandsTest, FileKeysAndTabKeysWorkFromTheEditor)
+{
+    TForm1& f = shownForm();
+    const QString saved = write(QStringLiteral("a.htm"), "<p>a\r\n");
+    f.OpenDocumentTab(QStringLiteral("a.htm"), saved);
+    const auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+        QWidget* target = f.ActiveMemo() ? static_cast<QWidget*>(f.ActiveMemo()) : &f;
+        focus(target);
+        // The menu takes the key before the editor sees it.
+        EXPECT_TRUE(qt_sendShortcutOverrideEvent(target, 0, key, mods, QString(), false, 1)) << key;
+    };
+
+    press(Qt::Key_N); // "Nowy"
+    ASSERT_EQ(f.PC->PageCount(), 2);
+    const QString created = f.ActiveTab()->Caption();
+    EXPECT_TRUE(created.startsWith("Nowy ")) << created.toStdString();
+
+    // Ctrl+PgUp and Ctrl+PgDn switch tabs as the user does, round the ends.
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(f.ActiveTab()->Caption(), "a.htm");
+    EXPECT_EQ(vcl::Application().Title, "a.htm");
+    EXPECT_EQ(f.Bar->PanelText(3), saved);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(f.ActiveTab()->Caption(), created);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(f.ActiveTab()->Caption(), "a.htm");
+
+    // "Zapisz" writes the changed document.
+    f.ActiveMemo()->Lines().Put(0, "<p>b");
+    f.ActiveMemo()->SetModified(true);
+    press(Qt::Key_S);
+    EXPECT_FALSE(f.ActiveMemo()->Modified());
+    EXPECT_EQ(read(saved), "<p>b\r\n");
+
+    // "Otwórz" shows the open dialog.
+    dialogs.file(std::nullopt);
+    press(Qt::Key_O);
+    EXPECT_TRUE(dialogs.done());
+
+    // "Zamknij ten plik" closes the active document; "Koniec" the window.
+    press(Qt::Key_W);
+    ASSERT_EQ(f.PC->PageCount(), 1);
+    EXPECT_EQ(f.ActiveTab()->Caption(), created);
+    press(Qt::Key_Q);
+    EXPECT_EQ(f.PC->PageCount(), 0);
+    EXPECT_FALSE(f.isVisible());
+
+    // Each key is shown beside its item.
+    for (const auto& [item, key] : std::map<QString, QString>{{"mnuNowy1", "Ctrl+N"},
+                                                              {"mnuOpen", "Ctrl+O"},
+                                                              {"mnuZapis", "Ctrl+S"},
+                                                              {"mnuZamknij", "Ctrl+W"},
+                                                              {"mnuKoniec", "Ctrl+Q"}})
+        EXPECT_EQ(f.findChild<QAction*>(item)->shortcut().toString(QKeySequence::PortableText), key);
+}
+
 TEST_F(CommandsTest, MenusFollowTheTableWithDistinctAccessKeys)
 {
     TForm1& f = makeForm();

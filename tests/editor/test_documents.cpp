@@ -685,6 +685,55 @@ TEST_F(EncodingStateTest, AReopenedNameOutlivesSwitchesAndTheOpenDialog)
     EXPECT_EQ(hex(read(dir.filePath("a.htm"))), hex("xy" + page));
 }
 
+TEST_F(EncodingStateTest, APageIsWrittenInTheEncodingItsDeclarationNamesAtTheSave)
+{
+    // A CP-1250 page loaded first leaves its working encoding behind.
+    TForm1& f = open("other.htm", "charset=windows-1250\r\n");
+    f.show();
+    expectAgreement(f, "CP-1250", 2);
+
+    // A new page that declares UTF-8 (the quoted form) with Polish text:
+    // "Zapisz", "Zapisz jako..." and the save on closing all write UTF-8.
+    const QByteArray utf8Page = "<meta charset=\"utf-8\">\r\n\xE2\x80\x9E\xC4\x85\xE2\x80\x9D\r\n";
+    f.mnuNowy1Click(nullptr);
+    type(f, "<meta charset=\"utf-8\">\r\n\x84\xB9\x94"); // „ą”
+    const QString index = dir.filePath("index.htm");
+    dialogs.file(std::optional<QString>(index));
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(index)), hex(utf8Page));
+    expectAgreement(f, "UTF-8", 0);
+    const QString copy = dir.filePath("copy.htm");
+    dialogs.file(std::optional<QString>(copy));
+    f.Run(&TForm1::mnuZapisJakoClick);
+    EXPECT_EQ(hex(read(copy)), hex(utf8Page));
+
+    // A declaration typed over the old one: the next writes follow it.
+    const QString iso = write("iso.htm", "<meta charset=iso-8859-2>\r\n\xB1\r\n");
+    f.OpenDocumentTab("iso.htm", iso);
+    expectAgreement(f, "ISO-8859-2", 1);
+    f.ActiveMemo()->Lines().Put(0, "<meta charset=utf-8>");
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(iso)), hex("<meta charset=utf-8>\r\n\xC4\x85\r\n"));
+    expectAgreement(f, "UTF-8", 0);
+    f.ActiveMemo()->Lines().Put(0,
+                                "<meta http-equiv=content-type content=\"text/html; charset=windows-1250\">");
+    f.ActiveMemo()->SetModified(true);
+    dialogs.box(ui::Button::Yes); // the question on closing
+    f.Run(&TForm1::mnuZamknijClick);
+    EXPECT_EQ(hex(read(iso)),
+              hex("<meta http-equiv=content-type content=\"text/html; charset=windows-1250\">\r\n\xB9\r\n"));
+
+    // A page without a declaration keeps the working encoding's road: that
+    // of other.htm, shown again after the close.
+    expectAgreement(f, "CP-1250", 2);
+    f.mnuNowy1Click(nullptr);
+    type(f, "\x84\xB9");
+    const QString plain = dir.filePath("plain.htm");
+    dialogs.file(std::optional<QString>(plain));
+    f.Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(plain)), hex("\x84\xB9\r\n"));
+}
+
 TEST_F(EncodingStateTest, TheDetectionAfterTheOpenDialogMovesTheWorkingEncodingToo)
 {
     // No declaration at load; one typed in since: the detection after a

@@ -115,6 +115,80 @@ TEST(MetaLine, OnlyTheMetaDeclarationIsFoundAndRewritten)
     EXPECT_EQ(encodingchange::NewMetaLineIndex(0), 0);
 }
 
+TEST(MetaLine, OnlyAMetaElementStandingInMarkupOrAnXmlDeclarationIsTheDeclaration)
+{
+    const std::string isoMeta = "<meta charset=iso-8859-2>";
+    const struct {
+        const char* what;
+        Lines lines;
+        std::optional<int> line;     // the declaration the change of encoding rewrites
+        std::optional<int> detected; // the charset line the detection reads
+        std::string rewritten;       // that line after the rewrite to UTF-8
+    } cases[] = {
+        {"a meta a script writes, then the page's",
+         {"<html>", "<head>", "<script>document.write('" + isoMeta + "');</script>",
+          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">"},
+         3,
+         3,
+         kUtf8Meta},
+        {"a script over several lines",
+         {"<SCRIPT type=\"text/javascript\">", "var s = \"" + isoMeta + "\";", "</script >", isoMeta},
+         3,
+         3,
+         kUtf8Meta},
+        {"in a comment", {"<!-- " + isoMeta, "-->", isoMeta}, 2, 2, kUtf8Meta},
+        {"in a style block", {"<style>", "/* " + isoMeta + " */", "</style>", isoMeta}, 3, 3, kUtf8Meta},
+        {"in another tag's quoted value", {"<a title=\"" + isoMeta + "\">x</a>", isoMeta}, 1, 1, kUtf8Meta},
+        {"in a processing instruction", {"<?php echo '" + isoMeta + "'; ?>", isoMeta}, 1, 1, kUtf8Meta},
+        {"only in a script", {"<script>", "'" + isoMeta + "'", "</script>"}, std::nullopt, std::nullopt, ""},
+        {"a script's end tag in markup case",
+         {"<script></SCRIPT>" + isoMeta},
+         0,
+         0,
+         "<script></SCRIPT>" + kUtf8Meta},
+        {"an XML declaration, nothing mentions charset",
+         {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>", "<a>\xB1</a>"},
+         0,
+         std::nullopt,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"an XML declaration in single quotes",
+         {"<?xml version='1.0' encoding='windows-1250' standalone='yes'?>"},
+         0,
+         std::nullopt,
+         "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>"},
+        {"an XML declaration when a line mentions charset",
+         {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>", "<!-- charset -->"},
+         std::nullopt,
+         1,
+         ""},
+        {"an XML declaration of an unknown encoding",
+         {"<?xml version=\"1.0\" encoding=\"koi8-r\"?>"},
+         std::nullopt,
+         std::nullopt,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const auto& l : c.lines)
+            text += l + "\n";
+        EXPECT_EQ(encodingchange::FindDeclarationToRewrite(text), c.line);
+        if (c.line) EXPECT_EQ(encodingchange::RewriteDeclaration(c.lines[*c.line], ckUtf8), c.rewritten);
+        EXPECT_EQ(charset::FindDeclaredCharsetLineIndex(text), c.detected);
+        const std::string crlfText = crlf(c.lines).toStdString();
+        const auto line = charset::FindDeclaredCharsetLine(crlfText);
+        EXPECT_EQ(line ? std::optional<int>(line->index) : std::nullopt, c.detected);
+    }
+    // The three values and their names, as the charset patterns read them.
+    EXPECT_EQ(charset::FindXmlEncoding("<?xml version=\"1.0\" encoding=\"utf-8\"?>")->kind, ckUtf8);
+    EXPECT_EQ(charset::FindXmlEncoding("<?xml encoding = \"Windows-1250\"?>")->kind, ckCp1250);
+    EXPECT_EQ(charset::FindXmlEncoding("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>")->kind,
+              ckIso88592);
+    EXPECT_FALSE(charset::FindXmlEncoding(" <?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    EXPECT_FALSE(charset::FindXmlEncoding("<?xml-stylesheet encoding=\"utf-8\"?>"));
+    EXPECT_FALSE(charset::FindXmlEncoding("<?xml version=\"1.0\" myencoding=\"utf-8\"?>"));
+}
+
 TEST(MetaLine, TargetIsAnItemNamedExactly)
 {
     const Lines items = {" Kodowanie  UTF-8", "Kodowanie ISO-8859-2", " Kodowanie  CP-1250"};
@@ -195,6 +269,60 @@ TEST_F(EncodingChangeTest, DeclarationReplacedAndFileWrittenInEachTarget)
         EXPECT_EQ(name, QString::fromLatin1(c.name));
         EXPECT_EQ(again[6], "\xB9\x9C");
     }
+}
+
+TEST_F(EncodingChangeTest, TheDeclarationAScriptWritesStaysAndThePagesIsRewritten)
+{
+    const Lines file = {"<html>",
+                        "<head>",
+                        "<script>document.write('<meta charset=iso-8859-2>');</script>",
+                        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">",
+                        "</head>",
+                        "<body>\xB1</body>"};
+    const QString path = write(QStringLiteral("page.htm"), crlf(file));
+    open(QStringLiteral("page.htm"), read(path));
+    EXPECT_EQ(tabName(), "ISO-8859-2");
+    EXPECT_EQ(form->Label3->text(), "3");
+    TFPrzekoduj& d = convert(0); // the dialog as shown: the box ticked
+    EXPECT_FALSE(d.isVisible());
+    Lines expected = file;
+    expected[3] = kUtf8Meta;
+    expected[5] = "<body>\xC4\x85</body>";
+    EXPECT_EQ(hex(read(path)), hex(crlf(expected)));
+    // Read again it is UTF-8, and saved again it stays so.
+    const auto [name, again] = reopenFresh(path);
+    EXPECT_EQ(name, "UTF-8");
+    EXPECT_EQ(again[5], "<body>\xB9</body>");
+    form->ActiveMemo()->SetModified(true);
+    form->Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(path)), hex(crlf(expected)));
+}
+
+TEST_F(EncodingChangeTest, AnXmlFilesDeclarationNamesItsEncodingAndOnlyItsValueIsRewritten)
+{
+    const Lines file = {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>", "<r>", "<a>\xB1\xB6\xBC</a>",
+                        "</r>"};
+    const QString path = write(QStringLiteral("data.xml"), crlf(file));
+    open(QStringLiteral("data.xml"), read(path));
+    EXPECT_EQ(tabName(), "ISO-8859-2");
+    EXPECT_EQ(lines()[2], "<a>\xB9\x9C\x9F</a>"); // ą ś ź, not the CP-1250 repair's ± ¶ Ľ
+    // An unchanged save keeps the bytes.
+    form->ActiveMemo()->SetModified(true);
+    form->Run(&TForm1::mnuZapisClick);
+    EXPECT_EQ(hex(read(path)), hex(crlf(file)));
+
+    TFPrzekoduj& d = show();
+    EXPECT_TRUE(d.CheckZmiane_Charsetu->isChecked());
+    d.ComboBox2->setCurrentIndex(2);
+    d.btnOK->click();
+    Lines expected = file;
+    expected[0] = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>";
+    expected[2] = "<a>\xB9\x9C\x9F</a>";
+    EXPECT_EQ(hex(read(path)), hex(crlf(expected)));
+    EXPECT_EQ(lines().size(), file.size());
+    const auto [name, again] = reopenFresh(path);
+    EXPECT_EQ(name, "CP-1250");
+    EXPECT_EQ(again[2], "<a>\xB9\x9C\x9F</a>");
 }
 
 TEST_F(EncodingChangeTest, BoxClearedWritesTheFileOnly)

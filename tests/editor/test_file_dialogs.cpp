@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace
 {
@@ -67,4 +68,37 @@ TEST_F(EditorTest, FileDialogsShowEachDescriptionAsWrittenAndAllFilesListsEveryF
     }
     EXPECT_EQ(f.OpenD.Filter[0].description, "Plik HTML (htm; html)");
     EXPECT_EQ(f.OpenD.Filter[1].description, "Dowolny plik  (*.*)");
+}
+
+// The name typed in the open dialog reaches the program as typed; the
+// default extension completes only a name of no file.
+TEST_F(EditorTest, ATypedNameInTheOpenDialogOpensTheFileOfThatName)
+{
+    TForm1& f = makeForm();
+    const QString readme = write("README", "r\r\n");
+    write("page.htm", "p\r\n");
+    ui::FileDialogRequest r;
+    r.filters = f.OpenD.Filter;
+    r.defaultExtension = f.OpenD.DefaultExt;
+    struct Case {
+        const char* typed;
+        QString opened;
+    } cases[] = {
+        {"README", readme},
+        {"page", dir.filePath("page.htm")},
+        {"page.htm", dir.filePath("page.htm")},
+        {"none", dir.filePath("none.htm")},
+    };
+    for (const Case& c : cases) {
+        QFileDialog dlg;
+        ui::SetUpFileDialog(dlg, r);
+        dlg.setDirectory(dir.path());
+        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setText(QString::fromLatin1(c.typed));
+        static_cast<QDialog&>(dlg).accept(); // Return in the name field
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << c.typed;
+        ASSERT_EQ(dlg.selectedFiles().size(), 1);
+        EXPECT_EQ(ui::openedName(dlg.selectedFiles().first(), r.defaultExtension), c.opened) << c.typed;
+    }
 }

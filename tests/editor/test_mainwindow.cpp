@@ -487,6 +487,40 @@ TEST_F(EditorTest, OnlyAUserSwitchRunsTheSwitchHandlers)
     EXPECT_EQ(f.Label3->text(), "7");
 }
 
+TEST_F(EditorTest, AfterEverySwitchTheCaretAndModifiedPanelsDescribeTheActiveDocument)
+{
+    const QString a = write("a.htm", "one\r\ntwo\r\n");
+    const QString b = write("b.htm", "three\r\n");
+    TForm1& f = makeForm();
+    f.show();
+    f.OpenDocumentTab("a.htm", a);
+    f.OpenDocumentTab("b.htm", b);
+    f.ActiveMemo()->SetCaretXY(4, 1);
+    f.ActiveMemo()->SetSelText("!"); // b changed, caret at 1:5
+
+    // A switch by the user to the unchanged a, caret at its start.
+    f.PreviousTabClick(nullptr);
+    ASSERT_EQ(f.ActiveTab()->Caption(), "a.htm");
+    EXPECT_EQ(panel(f, 0), "   1:  1");
+    EXPECT_EQ(panel(f, 1), "");
+    f.ActiveMemo()->SetCaretXY(2, 2);
+
+    // Back to b, and the program activating a tab (an open of an open file,
+    // the neighbour of a closed tab) all the same.
+    f.NextTabClick(nullptr);
+    EXPECT_EQ(panel(f, 0), "   1:  5");
+    EXPECT_EQ(panel(f, 1), "   Zmieniony  ");
+    f.OpenDocumentTab("a.htm", a);
+    EXPECT_EQ(panel(f, 0), "   2:  2");
+    EXPECT_EQ(panel(f, 1), "");
+    f.NextTabClick(nullptr);
+    dialogs.box(ui::Button::No); // b is not saved
+    f.mnuZamknijClick(nullptr);
+    ASSERT_EQ(f.ActiveTab()->Caption(), "a.htm");
+    EXPECT_EQ(panel(f, 0), "   2:  2");
+    EXPECT_EQ(panel(f, 1), "");
+}
+
 TEST_F(EditorTest, EditCommandsWithoutADocumentDoNothing)
 {
     TForm1& f = makeForm();

@@ -48,6 +48,26 @@ void checkWholeText(std::string_view text, const std::vector<std::string>& lines
     const auto index = charset::FindCharsetLineIndex(text);
     FUZZ_CHECK(index.has_value() == found.has_value());
     if (found) FUZZ_CHECK(*index == found->index);
+
+    // The line that declares: both searches agree, never before the first
+    // line that mentions "charset", and that very line unless its <meta>
+    // declaration stands outside markup.
+    const auto declared = charset::FindDeclaredCharsetLine(text);
+    const auto declaredIndex = charset::FindDeclaredCharsetLineIndex(text);
+    FUZZ_CHECK(declared.has_value() == declaredIndex.has_value());
+    if (declared) FUZZ_CHECK(declared->index == *declaredIndex);
+    FUZZ_CHECK(charset::StandsInMarkup(text, 0));
+    if (text.find('\r') != std::string_view::npos) return; // a CR breaks lines there, not in `lines`
+    FUZZ_CHECK(!declared || found);
+    if (declared) {
+        FUZZ_CHECK(declared->index >= found->index);
+        FUZZ_CHECK(declared->lowered == charset::AsciiLower(lines[declared->index]));
+    }
+    if (found) {
+        const auto d = charset::FindDeclaration(lines[found->index]);
+        if (!d || d->kind != charset::Declaration::MetaElement)
+            FUZZ_CHECK(declared && declared->index == found->index);
+    }
 }
 
 void checkDetection(const std::vector<std::string>& lines)
