@@ -89,8 +89,9 @@ std::size_t UTF16ToUTF8(const char16_t* utf16, std::size_t length, std::vector<c
     const int n = static_cast<int>(length);
     const int count = win::WideCharToMultiByteUtf8(utf16, n, nullptr, 0);
     if (count == 0) throwLastError();
-    if (buffer.size() < static_cast<std::size_t>(count))
-        buffer.resize(std::max<std::size_t>(count, buffer.size() * 2));
+    // One byte more than the text, for the caller's line end.
+    if (buffer.size() <= static_cast<std::size_t>(count))
+        buffer.resize(std::max<std::size_t>(count + 1, buffer.size() * 2));
     if (win::WideCharToMultiByteUtf8(utf16, n, buffer.data(), count) == 0) throwLastError();
     return static_cast<std::size_t>(count);
 }
