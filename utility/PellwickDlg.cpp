@@ -187,7 +187,7 @@ void CPellwickDlg::OnBnClickedSave()
         return;
     }
     for (const CString& line : lines) {
-        if (!writer->WriteLine(line.GetString())) {
+        if (!writer->WriteLine(line.GetString(), static_cast<std::size_t>(line.GetLength()))) {
             AfxMessageBox(IDS_CANNOT_SAVE_FILE, MB_ICONERROR);
             return; // the old file stays as it was
         }

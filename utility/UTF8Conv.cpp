@@ -78,14 +78,20 @@ CStringA UTF16ToUTF8(const char16_t* utf16, std::size_t length)
 std::size_t UTF16ToUTF8(const char16_t* utf16, std::vector<char>& buffer)
 {
     if (!utf16) mfc::AtlThrow(win::E_POINTER);
-    if (*utf16 == u'\0') return 0;
-    const std::size_t length = length16(utf16);
+    return UTF16ToUTF8(utf16, length16(utf16), buffer);
+}
+
+std::size_t UTF16ToUTF8(const char16_t* utf16, std::size_t length, std::vector<char>& buffer)
+{
+    if (!utf16) mfc::AtlThrow(win::E_POINTER);
+    if (length == 0) return 0;
     if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max())) mfc::AtlThrow(win::E_INVALIDARG);
-    const int n = static_cast<int>(length) + 1;
+    const int n = static_cast<int>(length);
     const int count = win::WideCharToMultiByteUtf8(utf16, n, nullptr, 0);
     if (count == 0) throwLastError();
-    if (buffer.size() < static_cast<std::size_t>(count))
-        buffer.resize(std::max<std::size_t>(count, buffer.size() * 2));
+    // One byte more than the text, for the caller's line end.
+    if (buffer.size() <= static_cast<std::size_t>(count))
+        buffer.resize(std::max<std::size_t>(count + 1, buffer.size() * 2));
     if (win::WideCharToMultiByteUtf8(utf16, n, buffer.data(), count) == 0) throwLastError();
-    return static_cast<std::size_t>(count) - 1;
+    return static_cast<std::size_t>(count);
 }

@@ -24,3 +24,6 @@ CStringA UTF16ToUTF8(const char16_t* utf16, std::size_t length);
 // fill its start (it grows when too small, never shrinks), and their number is
 // returned. For callers that convert many strings in a row.
 std::size_t UTF16ToUTF8(const char16_t* utf16, std::vector<char>& buffer);
+// The same for exactly the first `length` units of utf16 (a zero unit among
+// them becomes a zero byte).
+std::size_t UTF16ToUTF8(const char16_t* utf16, std::size_t length, std::vector<char>& buffer);

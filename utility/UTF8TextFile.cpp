@@ -230,9 +230,14 @@ void UTF8TextFileWriter::WriteBOM()
 
 bool UTF8TextFileWriter::WriteLine(const char16_t* text)
 {
+    return text && WriteLine(text, std::char_traits<char16_t>::length(text));
+}
+
+bool UTF8TextFileWriter::WriteLine(const char16_t* text, std::size_t units)
+{
     win::TextStream* f = m_file.Get();
     if (!f || !text) return false;
-    const std::size_t length = UTF16ToUTF8(text, m_utf8);
+    const std::size_t length = UTF16ToUTF8(text, units, m_utf8);
     // fprintf("%s\n"): the bytes, then LF, which text mode writes as CR LF.
     if (m_utf8.size() <= length) m_utf8.resize(length + 1);
     m_utf8[length] = '\n';

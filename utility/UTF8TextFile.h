@@ -142,6 +142,9 @@ class UTF8TextFileWriter
     bool IsOpen() const { return static_cast<bool>(m_file); }
 
     bool WriteLine(const char16_t* text);
+    // The same for exactly `length` units: a zero unit among them is written
+    // as a zero byte, not taken for the line's end.
+    bool WriteLine(const char16_t* text, std::size_t length);
 
   private:
     void WriteBOM();

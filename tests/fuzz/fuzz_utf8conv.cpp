@@ -84,6 +84,12 @@ void checkUtf8ToUtf16(const std::uint8_t* data, std::size_t size)
 void checkUtf16ToUtf8(const std::uint8_t* data, std::size_t size)
 {
     std::u16string wide = fuzzref::unitsOf(data, size);
+    {
+        // Counted units: a zero unit is a character like any other.
+        std::vector<char> counted;
+        const std::size_t got = UTF16ToUTF8(wide.data(), wide.size(), counted);
+        FUZZ_CHECK(std::string_view(counted.data(), got) == fuzzref::utf16ToUtf8Replacing(wide));
+    }
     wide.resize(std::min(wide.find(u'\0'), wide.size())); // the text before the first zero unit
     std::unique_ptr<char16_t[]> in(new char16_t[wide.size() + 1]);
     std::copy(wide.begin(), wide.end(), in.get());

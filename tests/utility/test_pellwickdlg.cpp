@@ -340,6 +340,15 @@ TEST_F(MainDialogTest, EmptyFilesAndAnEmptyBox)
     EXPECT_EQ(readBytes(path("cleared.txt")), hex("EF BB BF 0D 0A"));
 }
 
+// A zero character pasted into a line is saved as a zero byte; the rest of
+// the line after it is not lost.
+TEST_F(MainDialogTest, AZeroCharacterInALineIsSavedWithTheRestOfTheLine)
+{
+    setText(QString("a") + QChar(0) + "b\nc");
+    saveFile(path("zero.txt"));
+    EXPECT_EQ(readBytes(path("zero.txt")).toHex(' '), hex("EF BB BF 61 00 62 0D 0A 63 0D 0A").toHex(' '));
+}
+
 TEST_F(MainDialogTest, SaveFailures)
 {
     setText("new text");
