@@ -120,7 +120,12 @@ TEST_F(SafeSavesTest, TheDocumentWriteKilledMidwayLeavesTheOldFileWhole)
 // usual message, and the process goes on with the old file whole.
 TEST_F(SafeSavesTest, AFileSizeLimitFailsTheDocumentWriteAndTheEditorGoesOn)
 {
-    const std::vector<std::string> lines(300, std::string(1000, '\xB9')); // 600 KB as UTF-8
+    std::string text; // 600 KB of UTF-8
+    for (int i = 0; i < 300; ++i) {
+        for (int k = 0; k < 1000; ++k)
+            text += "\xC4\x85";
+        text += '\n';
+    }
     for (bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "hard-linked, written in place" : "replaced");
         const QString path = write("a.htm", page());
@@ -131,7 +136,7 @@ TEST_F(SafeSavesTest, AFileSizeLimitFailsTheDocumentWriteAndTheEditorGoesOn)
         }
         const int result = runWithFileSizeLimit(200 << 10, [&] {
             try {
-                codec::WriteDocumentFile(path, lines, ckUtf8);
+                codec::WriteDocumentTextFile(path, text, true, ckUtf8);
                 return 0;
             } catch (const vcl::EFCreateError& e) {
                 return e.Message() == "Cannot create file " + path ? 1 : 2;
