@@ -696,7 +696,7 @@ TEST_F(EncodingStateTest, APageIsWrittenInTheEncodingItsDeclarationNamesAtTheSav
     // "Zapisz", "Zapisz jako..." and the save on closing all write UTF-8.
     const QByteArray utf8Page = "<meta charset=\"utf-8\">\r\n\xE2\x80\x9E\xC4\x85\xE2\x80\x9D\r\n";
     f.mnuNowy1Click(nullptr);
-    type(f, "<meta charset=\"utf-8\">\r\n\x84\xB9\x94"); // „ą”
+    type(f, "<meta charset=\"utf-8\">\r\n\xE2\x80\x9E\xC4\x85\xE2\x80\x9D"); // „ą”
     const QString index = dir.filePath("index.htm");
     dialogs.file(std::optional<QString>(index));
     f.Run(&TForm1::mnuZapisClick);
@@ -727,7 +727,7 @@ TEST_F(EncodingStateTest, APageIsWrittenInTheEncodingItsDeclarationNamesAtTheSav
     // of other.htm, shown again after the close.
     expectAgreement(f, "CP-1250", 2);
     f.mnuNowy1Click(nullptr);
-    type(f, "\x84\xB9");
+    type(f, "\xE2\x80\x9E\xC4\x85"); // „ą
     const QString plain = dir.filePath("plain.htm");
     dialogs.file(std::optional<QString>(plain));
     f.Run(&TForm1::mnuZapisClick);
