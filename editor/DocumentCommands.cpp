@@ -2,6 +2,8 @@
 
 #include "DocumentCodec.h"
 
+#include "platform/io/SafeWrite.h"
+
 #include <QFileInfo>
 
 namespace documents
@@ -62,6 +64,21 @@ int askToSave(const QString& caption)
     return vcl::MessageDlg(QStringLiteral("Dokument \"") + caption +
                                QStringLiteral("\" został zmodyfikowany.\rCzy chcesz go zapisać?"),
                            vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo, vcl::mbCancel}, 0);
+}
+
+void reportInterruptedSaves(const QString& path)
+{
+    const std::vector<io::Leftover> leftovers = io::FindInterruptedSaves(path);
+    if (leftovers.empty()) return;
+    QString text = QStringLiteral("Zapis pliku %1 został kiedyś przerwany. Obok niego leży:").arg(path);
+    for (const io::Leftover& l : leftovers)
+        text += QStringLiteral("\n%1 – %2")
+                    .arg(l.path, l.kind == io::Leftover::Kind::OldContent
+                                     ? QStringLiteral("cała dawna treść pliku")
+                                     : QStringLiteral("niedokończona nowa treść pliku"));
+    text += QStringLiteral("\nNic nie zostało usunięte ani przywrócone: porównaj te pliki i zachowaj "
+                           "właściwą treść.");
+    vcl::MessageDlg(text, vcl::mtWarning, {vcl::mbOK});
 }
 
 } // namespace documents

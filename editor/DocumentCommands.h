@@ -34,5 +34,8 @@ bool writeFile(DocumentTab& doc, const QString& path, std::optional<TCharsetKind
 std::optional<QString> askSavePath(vcl::TSaveDialog& dialog);
 // The save question for a document: mrYes, mrNo or mrCancel.
 int askToSave(const QString& caption);
+// After a file was opened: one warning naming the files an interrupted save
+// of it left beside it, and what each holds. Nothing is removed or restored.
+void reportInterruptedSaves(const QString& path);
 
 } // namespace documents

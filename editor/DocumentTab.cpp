@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <sys/stat.h>
 #include <unistd.h>
 
 DocumentTab::DocumentTab(const QString& path, QWidget* parent) : vcl::TTabSheet(parent)
@@ -74,15 +73,11 @@ void DocumentTab::nameFromDeclaration()
 DocumentTab::RawFile DocumentTab::readFile(const QString& path)
 {
     if (QFileInfo(path).isDir()) throw vcl::EFOpenError(path);
-    const int fd = io::OpenForReading(path);
+    // Neither a device nor a file bigger than the editor control holds: it
+    // would be read until memory runs out, or end the program when the text
+    // goes in, taking every other open document with it.
+    const int fd = io::OpenForReading(path, synedit::TSynMemo::kMaxTextBytes);
     if (fd < 0) throw vcl::EFOpenError(path);
-    // A device is no document: one like /dev/zero would be read until memory
-    // runs out, taking every other open document with it.
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode)) {
-        ::close(fd);
-        throw vcl::EFOpenError(path);
-    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -114,6 +109,10 @@ DocumentTab::RawFile DocumentTab::readFile(const QString& path)
 codec::DecodedDocument DocumentTab::takeDecoded(RawFile raw, int workingEncoding)
 {
     codec::DecodedDocument text = codec::DecodeDocument(std::move(raw.bytes), workingEncoding);
+    // Decoded text can be longer than its file (a CP-1250 letter takes two or
+    // three of the control's bytes).
+    if (static_cast<long long>(text.text.size()) > synedit::TSynMemo::kMaxTextBytes)
+        throw vcl::EFOpenError(path());
     using synedit::TLineBreak;
     const TLineBreak lineBreak = text.hasLF && !text.hasCR   ? TLineBreak::LF
                                  : text.hasCR && !text.hasLF ? TLineBreak::CR

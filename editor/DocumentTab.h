@@ -51,7 +51,8 @@ class DocumentTab : public vcl::TTabSheet
         std::string bytes;
     };
     // Raises vcl::EFOpenError ("Cannot open file %s") for a missing or
-    // unreadable file or a folder.
+    // unreadable file, a folder, a device, or a file larger than the editor
+    // control holds (nothing of it is read then).
     static RawFile readFile(const QString& path);
 
     // The detection over the document's lines (or the raw file of a load):
@@ -65,7 +66,8 @@ class DocumentTab : public vcl::TTabSheet
     // The raw file decoded by the working encoding becomes the text in one
     // step, with the file's break style; what the UTF-8 road could not keep is
     // counted in the result (its text is moved into the control). Any other
-    // index takes the bytes unconverted.
+    // index takes the bytes unconverted. Text longer than the control holds
+    // raises vcl::EFOpenError and leaves the document as it was.
     codec::DecodedDocument takeDecoded(RawFile raw, int workingEncoding);
 
     // What a write by the row (none: the editor control's own write, in

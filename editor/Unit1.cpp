@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <tuple>
+#include <unistd.h>
 
 namespace
 {
@@ -41,12 +42,15 @@ int NewDocumentCounter = 0;
 
 const char* const kModified = "   Zmieniony  ";
 
-// Beside the program when that folder is writable (the portable layout),
-// otherwise in the user's config folder.
+// Beside the program when the user owns that folder and may write it (the
+// unpacked, portable layout), otherwise in the user's config folder. Being
+// allowed to write is not enough: root may write every folder, and its
+// settings do not belong in one such as /usr/bin.
 QString settingsPathFor(const QString& programPath)
 {
     const QString dir = QFileInfo(programPath).absolutePath();
-    if (QFileInfo(dir).isWritable()) return dir + QStringLiteral("/Quorvel.dat");
+    const QFileInfo folder(dir);
+    if (folder.ownerId() == ::geteuid() && folder.isWritable()) return dir + QStringLiteral("/Quorvel.dat");
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return config + QStringLiteral("/Quorvel/Quorvel.dat");
 }
@@ -191,7 +195,13 @@ void TForm1::LoadWindowBounds()
     if (!QFileInfo(FSettingsPath).isFile()) return;
     QFile f(FSettingsPath);
     if (!f.open(QIODevice::ReadOnly)) throw vcl::EFOpenError(FSettingsPath);
-    const QByteArray bytes = f.readAll();
+    // No more than four values can hold, with their line ends and room for
+    // blanks or zeros before them: a broken file (one line of megabytes)
+    // must not hold start-up up.
+    constexpr qint64 kSettingsBytes = 4 * 32;
+    QByteArray bytes = f.read(kSettingsBytes + 1);
+    const bool cut = bytes.size() > kSettingsBytes;
+    if (cut) bytes.truncate(kSettingsBytes);
     // Lines end at CR, LF or CR LF.
     QStringList lines;
     QByteArray cur;
@@ -205,7 +215,8 @@ void TForm1::LoadWindowBounds()
             cur.append(c);
         }
     }
-    if (!cur.isEmpty()) lines << QString::fromLatin1(cur);
+    // A line the limit cut is not taken for a shorter value: it is reported.
+    if (!cur.isEmpty() || cut) lines << QString::fromLatin1(cur) + (cut ? QStringLiteral("…") : QString());
     // A stored size larger than the screen's free area is cut to it.
     const QRect available = screen() ? screen()->availableGeometry() : QRect();
     const auto fit = [&](QSize s) { return available.isEmpty() ? s : vcl::FitClientSize(s, available, {}); };
@@ -315,6 +326,7 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
         return;
     }
     const QString shownBefore = Bar->PanelText(3);
+    vcl::TTabSheet* activeBefore = ActiveTab();
     auto* doc = new DocumentTab(path);
     PC->AddPage(doc, caption);
     Bar->SetPanelText(3, path);
@@ -325,29 +337,39 @@ void TForm1::OpenDocumentTab(const QString& caption, const QString& fileName)
     };
     memo->viewport()->installEventFilter(this);
     // The raw load: the file's lines enter the document once, decoded.
+    // A failed load leaves no empty tab behind.
+    const auto dropTab = [&] {
+        PC->FreePage(doc);
+        if (activeBefore) PC->SetActivePage(activeBefore);
+        Bar->SetPanelText(3, shownBefore);
+    };
     DocumentTab::RawFile raw;
     if (!path.isEmpty()) {
         try {
             raw = DocumentTab::readFile(path);
         } catch (...) {
-            // A failed load leaves no empty tab behind.
-            PC->FreePage(doc);
-            Bar->SetPanelText(3, shownBefore);
+            dropTab();
             throw;
         }
     }
     PC->SetActivePage(doc);
-    if (QFileInfo(path).isFile()) {
-        // The highlighter is given before the decoded text enters the document:
-        // the same end state, without styling the whole text at once.
-        memo->SetHighlighter(HTMLSyn);
-        DecodeLoadedText(doc, std::move(raw));
-    } else if (!path.isEmpty()) {
-        doc->takeDecoded(std::move(raw), -1); // read, but not a regular file: not decoded
+    try {
+        if (QFileInfo(path).isFile()) {
+            // The highlighter is given before the decoded text enters the document:
+            // the same end state, without styling the whole text at once.
+            memo->SetHighlighter(HTMLSyn);
+            DecodeLoadedText(doc, std::move(raw));
+        } else if (!path.isEmpty()) {
+            doc->takeDecoded(std::move(raw), -1); // read, but not a regular file: not decoded
+        }
+    } catch (const vcl::EFOpenError&) {
+        dropTab(); // decoded, the text is more than the control holds
+        throw;
     }
     // Opening a document does not change the application title.
     showActiveDocument(false);
     focusActiveEditor();
+    if (!path.isEmpty()) documents::reportInterruptedSaves(path);
 }
 
 int TForm1::FindTabByFile(const QString& fileName) const

@@ -7,13 +7,19 @@
 #include "resource.h"
 #include "ui_PellwickDlg.h"
 
+#include "platform/io/SafeWrite.h"
 #include "platform/mfc/FileDialog.h"
+#include "platform/mfc/MultiLineEdit.h"
 #include "platform/mfc/WinApp.h"
 
 #include <optional>
 #include <stdexcept>
 
 using namespace mfc;
+
+// A file the reader opens fits the edit box even when each of its line ends
+// (an LF alone) becomes CR LF there.
+static_assert(UTF8TextFileReader::kMaxFileBytes * 2 <= MultiLineEdit::kMaxTextBytes);
 
 CPellwickDlg::CPellwickDlg() : CDialog(IDD_PELLWICK_DIALOG), m_hIcon(AfxLoadIcon(IDR_MAINFRAME))
 {
@@ -95,6 +101,33 @@ void CPellwickDlg::OnCbnSelchangeFontSize()
     m_fileContentEdit.SetFont(font, TRUE);
 }
 
+namespace
+{
+
+// After `path` (named `name` in messages) was opened: one warning box naming
+// the files an interrupted save of it left beside it, and what each holds.
+// Nothing is removed or restored: only the user can tell which content is right.
+void ReportInterruptedSaves(const CString& path, const CString& name)
+{
+    const std::vector<io::Leftover> leftovers = io::FindInterruptedSaves(path.toQString());
+    if (leftovers.empty()) return;
+    CString list;
+    for (const io::Leftover& l : leftovers) {
+        CString format, item;
+        format.LoadString(l.kind == io::Leftover::Kind::OldContent ? IDS_LEFTOVER_OLD_CONTENT
+                                                                   : IDS_LEFTOVER_NEW_CONTENT);
+        item.FormatMessage(format, CString(l.path).GetString());
+        if (!list.IsEmpty()) list += u"\n";
+        list += item;
+    }
+    CString format, message;
+    format.LoadString(IDS_INTERRUPTED_SAVE);
+    message.FormatMessage(format, name.GetString(), list.GetString());
+    AfxMessageBox(message, MB_ICONWARNING);
+}
+
+} // namespace
+
 void CPellwickDlg::OnBnClickedOpen()
 {
     CString filter;
@@ -116,6 +149,8 @@ void CPellwickDlg::OnBnClickedOpen()
         AfxMessageBox(IDS_CANNOT_OPEN_FILE, MB_ICONERROR);
         return;
     }
+    // Before the read, which a file cut by the interrupted save may fail.
+    ReportInterruptedSaves(path, dlg.GetFileName());
     std::vector<CString> lines;
     if (!reader->ReadAllLines(lines)) {
         AfxMessageBox(IDS_ERROR_READING_FILE, MB_ICONERROR);

@@ -29,6 +29,11 @@ const mfc::ResourceModule& PellwickResources()
             {IDS_FONT_MEDIUM, QStringLiteral("Medium")},
             {IDS_FONT_BIG, QStringLiteral("Big")},
             {IDS_DISCARD_CHANGES, QStringLiteral("The text has been changed. Discard it?")},
+            {IDS_INTERRUPTED_SAVE,
+             QStringLiteral("A save of ''%1!s!'' was interrupted and left these files beside it:\n%2!s!\n"
+                            "Nothing has been deleted or restored.")},
+            {IDS_LEFTOVER_OLD_CONTENT, QStringLiteral("%1!s! - the file's whole old content")},
+            {IDS_LEFTOVER_NEW_CONTENT, QStringLiteral("%1!s! - an unfinished new content")},
         };
         m.icons = {{IDR_MAINFRAME, QStringLiteral(":/pellwick/mainframe.svg")}};
         m.bitmaps = {{IDB_BANNER, QStringLiteral(":/pellwick/banner.svg")}};

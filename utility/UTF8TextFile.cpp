@@ -52,7 +52,7 @@ bool UTF8TextFileReader::Open(const char16_t* fileName)
 {
     Close();
     if (!fileName) return false;
-    auto stream = win::TextStream::open(QString::fromUtf16(fileName), "rt");
+    auto stream = win::TextStream::open(QString::fromUtf16(fileName), "rt", false, kMaxFileBytes);
     if (!stream) return false;
     m_file.Attach(stream.release());
     m_fileName = CString(fileName);

@@ -60,11 +60,17 @@ class FileHandle
 class UTF8TextFileReader
 {
   public:
+    // The largest file Open takes: its text, with every line end made CR LF,
+    // still fits the main dialog's edit control (half of what it holds).
+    static constexpr long long kMaxFileBytes = 1000LL << 20;
+
     explicit UTF8TextFileReader(const char16_t* fileName);
     ~UTF8TextFileReader();
     UTF8TextFileReader(const UTF8TextFileReader&) = delete;
     UTF8TextFileReader& operator=(const UTF8TextFileReader&) = delete;
 
+    // False for a file that cannot be opened, a device, or a file larger than
+    // kMaxFileBytes.
     bool Open(const char16_t* fileName);
     void Close();
     bool IsOpen() const { return static_cast<bool>(m_file); }

@@ -4,10 +4,13 @@
 #include <QRandomGenerator>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -33,6 +36,18 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A link in a sticky folder that others may write (such as /tmp) is followed
+// only when it belongs to this writer or to the folder's owner, as the kernel
+// does for its own opens: anyone can plant a link there, and following it
+// would let them choose which file gets overwritten.
+bool mayFollow(const std::string& link, const struct stat& st)
+{
+    struct stat dir;
+    if (::stat(dirName(link).c_str(), &dir) != 0) return false;
+    if ((dir.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
+}
+
 // Follows symbolic links to the file they name, which need not exist yet.
 // 0, or the errno that stopped it.
 int resolveLinks(std::string path, std::string& target)
@@ -48,6 +63,7 @@ int resolveLinks(std::string path, std::string& target)
             target = path;
             return 0;
         }
+        if (!mayFollow(path, st)) return EACCES;
         char link[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), link, sizeof link);
         if (n < 0) return errno;
@@ -116,16 +132,23 @@ bool readAll(int fd, std::string& out, int& err)
     }
 }
 
+// The temporary and backup files of a save are named ".NAME.XXXXXX.tmp" and
+// ".NAME.XXXXXX.bak": the file's name (its first 200 bytes), six letters or
+// digits, the suffix.
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kUniqueLetters = 6;
+
+std::string uniqueStem(const std::string& base) { return "." + base.substr(0, 200) + "."; }
+
 // Creates a new file beside `base` in `dir` with a name nobody else uses.
 int createUnique(const std::string& dir, const std::string& base, const char* suffix, mode_t mode,
                  std::string& name)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    const std::string stem = dir + "/." + base.substr(0, 200) + ".";
+    const std::string stem = dir + "/" + uniqueStem(base);
     for (int tries = 0; tries < 100; ++tries) {
         std::string candidate = stem;
-        for (int i = 0; i < 6; ++i)
-            candidate += letters[QRandomGenerator::global()->bounded(36)];
+        for (int i = 0; i < kUniqueLetters; ++i)
+            candidate += kLetters[QRandomGenerator::global()->bounded(36)];
         candidate += suffix;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -150,6 +173,42 @@ void syncDir(const std::string& dir)
 bool hasAccessList(const std::string& path)
 {
     return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+}
+
+// Copies the user's extended attributes of `from` to the open file `to`.
+// False only when `from` has some that could not be copied; a file system
+// without them is no failure.
+bool copyUserAttributes(const std::string& from, int to)
+{
+    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) return true; // none, or none supported
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = ::listxattr(from.c_str(), names.data(), names.size());
+    if (size < 0) return false;
+    names.resize(static_cast<std::size_t>(size));
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        at += std::strlen(name) + 1;
+        if (std::strncmp(name, "user.", 5) != 0) continue;
+        const ssize_t n = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (n < 0) return false;
+        value.resize(static_cast<std::size_t>(n));
+        if (n > 0 && ::getxattr(from.c_str(), name, value.data(), value.size()) != n) return false;
+        if (::fsetxattr(to, name, value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+}
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, whose default
+// ends the process and every unsaved document with it. Ignored, the write
+// fails with EFBIG like one on a full disk. A handler of the program's own
+// stays.
+void ignoreFileSizeSignal()
+{
+    struct sigaction now {
+    };
+    if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string tempDir()
@@ -193,6 +252,7 @@ bool SafeFile::open(const QString& path)
     error_ = WriteError::None;
     errno_ = 0;
     backupPath_.clear();
+    ignoreFileSizeSignal();
     if (path.isEmpty()) return fail(WriteError::InvalidPath, EINVAL);
     if (const int err = resolveLinks(QFile::encodeName(path).toStdString(), target_))
         return fail(WriteError::Open, err);
@@ -230,6 +290,7 @@ bool SafeFile::open(const QString& path)
             kept = ::fchown(tempFd_, st.st_uid, st.st_gid) == 0;
         // After the owner: changing the owner clears the set-id bits.
         if (kept) kept = ::fchmod(tempFd_, st.st_mode & 07777) == 0;
+        if (kept) kept = copyUserAttributes(target_, tempFd_);
         if (!kept) {
             cancel();
             return openInPlace();
@@ -407,6 +468,38 @@ QString SafeFile::errorString() const
     QString text = path_ + ' ' + QLatin1String(what);
     if (errno_) text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno_));
     return text;
+}
+
+std::vector<Leftover> FindInterruptedSaves(const QString& path)
+{
+    std::vector<Leftover> found;
+    std::string target;
+    if (path.isEmpty() || resolveLinks(QFile::encodeName(path).toStdString(), target) != 0) return found;
+    // The folder as the user would look for it, without "..".
+    char* real = ::realpath(dirName(target).c_str(), nullptr);
+    if (!real) return found;
+    const std::string dir = real;
+    std::free(real);
+    const std::string stem = uniqueStem(baseName(target));
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return found;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name.size() != stem.size() + kUniqueLetters + 4 || !name.starts_with(stem)) continue;
+        const std::string_view letters = name.substr(stem.size(), kUniqueLetters);
+        if (letters.find_first_not_of(kLetters) != std::string_view::npos) continue;
+        const std::string_view suffix = name.substr(stem.size() + kUniqueLetters);
+        if (suffix != ".bak" && suffix != ".tmp") continue;
+        const std::string full = (dir == "/" ? dir : dir + "/") + std::string(name);
+        struct stat st;
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        found.push_back({QFile::decodeName(QByteArray::fromStdString(full)),
+                         suffix == ".bak" ? Leftover::Kind::OldContent : Leftover::Kind::UnfinishedNew});
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end(),
+              [](const Leftover& a, const Leftover& b) { return a.path < b.path; });
+    return found;
 }
 
 bool WriteFileSafely(const QString& path, std::string_view bytes, WriteError* error, QString* errorText)

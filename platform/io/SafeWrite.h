@@ -2,18 +2,24 @@
 // Writing a whole file so that a failure never costs the old one.
 //
 // The usual road writes a temporary file in the target's folder, checks every
-// write, flushes and syncs it, gives it the target's mode, owner and group, and
-// only then renames it over the target. Where a rename would change the file's
-// identity (its folder is not writable, it has further hard links or an access
-// list, or its owner or group cannot be given to a new file), the file is
-// rewritten in place instead: its old content is first copied aside into a
-// synced backup file, so that a failed write can put it back; the backup is
-// removed once the new content is written and synced.
+// write, flushes and syncs it, gives it the target's mode, owner, group and
+// user.* extended attributes, and only then renames it over the target.
+// Where a rename would change the file's identity (its folder is not
+// writable, it has further hard links or an access list, or its owner, group
+// or user attributes cannot be given to a new file), the file is rewritten in
+// place instead: its old content is first copied aside into a synced backup
+// file, so that a failed write can put it back; the backup is removed once
+// the new content is written and synced.
 //
 // A symbolic link is written through: its target gets the new content and the
-// link stays. A file without write permission for this writer is refused
-// before anything is written, by its mode bits as well, so that a file with no
-// write bit at all is refused to root too.
+// link stays. In a sticky folder that others may write (such as /tmp), only a
+// link of this writer's or of the folder's owner is followed; any other is
+// refused. A file without write permission for this writer is refused before
+// anything is written, by its mode bits as well, so that a file with no write
+// bit at all is refused to root too.
+//
+// A write past the process's file-size limit fails (EFBIG) like one on a full
+// disk: the writer has SIGXFSZ ignored, so that it does not end the program.
 //
 // Nothing here throws; every failure is reported by the result, error() and
 // errorString().
@@ -22,6 +28,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace io
 {
@@ -98,6 +105,21 @@ class SafeFile
     std::string buffer_; // pending bytes: a write buffer, or the whole content in place
     QString backupPath_;
 };
+
+// A file that a save left beside its target when it was interrupted (killed,
+// or a crash) before it could remove it.
+struct Leftover {
+    enum class Kind {
+        OldContent,    // ".bak": the old content, kept aside by an in-place save
+        UnfinishedNew, // ".tmp": a new content that never took the file's place
+    };
+    QString path;
+    Kind kind;
+};
+
+// The leftovers of interrupted saves of `path` (after following its links,
+// as a save does) that lie beside it, by name.
+std::vector<Leftover> FindInterruptedSaves(const QString& path);
 
 // Writes `bytes` as the whole content of `path` through a SafeFile. On failure
 // `error` (when given) receives the reason.

@@ -25,6 +25,9 @@ class MultiLineEdit : public QsciScintillaBase
 
   public:
     static constexpr long kSegmentBytes = 1000;
+    // The most text the control takes, in UTF-8 bytes: its positions are
+    // 32-bit, and its buffers need some room beyond the text.
+    static constexpr long long kMaxTextBytes = 2000LL << 20;
 
     explicit MultiLineEdit(QWidget* parent = nullptr);
 

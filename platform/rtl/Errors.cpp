@@ -27,7 +27,12 @@ EListError EListError::invalidStringIndex(int index)
 int StrToInt(const QString& text)
 {
     auto fail = [&]() -> int {
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        // A value of megabytes (a broken file) would make a box nobody can read.
+        constexpr qsizetype kShown = 40;
+        qsizetype keep = kShown;
+        if (text.size() > kShown && text[kShown - 1].isHighSurrogate()) --keep; // no half character
+        const QString shown = text.size() > kShown ? text.left(keep) + QStringLiteral("…") : text;
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(shown));
     };
     int i = 0;
     const int n = static_cast<int>(text.size());

@@ -52,7 +52,8 @@ class EAbort : public Exception
 };
 
 // Decimal integer: leading blanks and one sign allowed, nothing after the
-// digits, 32-bit range; anything else raises "'%s' is not a valid integer value".
+// digits, 32-bit range; anything else raises "'%s' is not a valid integer value"
+// (a text longer than 40 characters shown as its first 40 and "…").
 int StrToInt(const QString& text);
 
 } // namespace vcl

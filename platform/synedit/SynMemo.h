@@ -123,6 +123,9 @@ class TSynMemo : public QsciScintilla
   public:
     // Horizontal scroll range in columns.
     static constexpr int kMaxLeftChar = 2048;
+    // The most text the control takes, in its own bytes: its positions are
+    // 32-bit, and its buffers need some room beyond the text.
+    static constexpr long long kMaxTextBytes = 2000LL << 20;
 
     explicit TSynMemo(QWidget* parent = nullptr);
     ~TSynMemo() override;

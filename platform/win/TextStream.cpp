@@ -18,7 +18,8 @@ namespace
 constexpr std::size_t kBufferSize = 64 * 1024;
 }
 
-std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mode, bool replaceOnClose)
+std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mode, bool replaceOnClose,
+                                             long long maxBytes)
 {
     if (!mode || path.isEmpty()) return nullptr;
     std::unique_ptr<TextStream> s(new TextStream);
@@ -27,7 +28,7 @@ std::unique_ptr<TextStream> TextStream::open(const QString& path, const char* mo
     s->mode_ = m[0] == 'r' ? Mode::Read : Mode::Write;
     s->text_ = m.find('b') == std::string_view::npos;
     if (s->mode_ == Mode::Read) {
-        const int fd = io::OpenForReading(path);
+        const int fd = io::OpenForReading(path, maxBytes);
         if (fd < 0) return nullptr;
         s->fd_ = fd;
         // One more byte for a CR held back from the last read.

@@ -33,8 +33,10 @@ class TextStream
     enum class Mode { Read, Write };
 
     // _wfopen_s: mode "r", "rt", "rb", "w", "wt" or "wb". Nothing on failure.
+    // Reading opens neither a device nor a file larger than `maxBytes` (when
+    // not negative).
     static std::unique_ptr<TextStream> open(const QString& path, const char* mode,
-                                            bool replaceOnClose = false);
+                                            bool replaceOnClose = false, long long maxBytes = -1);
     ~TextStream(); // closes the stream when still open; the result is lost
 
     TextStream(const TextStream&) = delete;

@@ -18,6 +18,7 @@
 
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,4 +113,25 @@ inline int runAsUser(uid_t id, const std::function<int()>& work)
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs `work` in a child process as a program starts (SIGXFSZ at its
+// default, which ends the process) under a file-size limit of `bytes`, as
+// `ulimit -f` sets one. Its result is the child's exit code, or minus the
+// signal that ended it.
+inline int runWithFileSizeLimit(rlim_t bytes, const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(255);
+        ::_exit(work());
+    }
+    if (child < 0) return 255;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }

@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -96,6 +99,59 @@ TEST_F(EditorTest, SettingsFileVariants)
         EXPECT_EQ(f.size(), c.size.boundedTo(available())) << c.bytes.toStdString();
         EXPECT_TRUE(f.PC->isVisibleTo(&f));
     }
+}
+
+// A broken file of one line of megabytes is read no further than four values
+// can reach, reported with its value cut short, and start-up goes on.
+TEST_F(EditorTest, AHugeSettingsLineIsReportedShortAndTheWindowStillOpens)
+{
+    const QByteArray huge(1 << 20, '7');
+    struct Case {
+        QByteArray bytes;
+        QSize size;
+        QString error; // empty: none
+    } cases[] = {
+        {huge, {781, 536}, "'" + QString(40, u'7') + "…' is not a valid integer value"},
+        {"900\r\n" + huge, {900, 536}, "'" + QString(40, u'7') + "…' is not a valid integer value"},
+        {"1000\r\n700\r\n-5\r\n3\r\n" + huge, {1000, 700}, {}}, // never reached
+        {"  00000000000000000900\r\n650\r\n1\r\n1\r\n", {900, 650}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.left(30).toStdString());
+        write("Quorvel.dat", c.bytes);
+        if (!c.error.isEmpty()) expectError(c.error);
+        TForm1& f = makeForm();
+        EXPECT_EQ(f.size(), c.size.boundedTo(available()));
+    }
+}
+
+// The settings lie beside the program only in a folder the user owns: root
+// may write every folder, but a system folder is not its own.
+TEST_F(EditorTest, TheSettingsLieBesideTheProgramOnlyInTheUsersOwnFolder)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    struct Case {
+        uid_t owner;
+        mode_t mode;
+        bool beside;
+    } cases[] = {{0, 0755, true}, {65534, 0755, false}, {65534, 0777, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        QDir(dir.path()).mkpath("bin");
+        const QByteArray bin = QFile::encodeName(dir.filePath("bin"));
+        ASSERT_EQ(::chown(bin.constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(bin.constData(), c.mode), 0);
+        const TForm1 f(dir.filePath("bin/Quorvel"));
+        EXPECT_EQ(f.SettingsPath(),
+                  c.beside ? dir.filePath("bin/Quorvel.dat") : config.path() + "/Quorvel/Quorvel.dat");
+    }
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(EditorTest, ShutDownWritesTheBoundsWithCrLf)

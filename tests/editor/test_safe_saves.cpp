@@ -115,6 +115,59 @@ TEST_F(SafeSavesTest, TheDocumentWriteKilledMidwayLeavesTheOldFileWhole)
     EXPECT_EQ(read(path), page());
 }
 
+// A real file-size limit (ulimit -f) in a child process that starts as the
+// program does: on both roads the save fails as on a full disk, with the
+// usual message, and the process goes on with the old file whole.
+TEST_F(SafeSavesTest, AFileSizeLimitFailsTheDocumentWriteAndTheEditorGoesOn)
+{
+    const std::vector<std::string> lines(300, std::string(1000, '\xB9')); // 600 KB as UTF-8
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked, written in place" : "replaced");
+        const QString path = write("a.htm", page());
+        if (linked) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                             QFile::encodeName(dir.filePath("other.htm")).constData()),
+                      0);
+        }
+        const int result = runWithFileSizeLimit(200 << 10, [&] {
+            try {
+                codec::WriteDocumentFile(path, lines, ckUtf8);
+                return 0;
+            } catch (const vcl::EFCreateError& e) {
+                return e.Message() == "Cannot create file " + path ? 1 : 2;
+            }
+        });
+        EXPECT_EQ(result, 1); // not 0 (saved), not -SIGXFSZ (ended)
+        EXPECT_EQ(read(path), page());
+        if (linked) {
+            EXPECT_EQ(read(dir.filePath("other.htm")), page());
+        }
+        EXPECT_EQ(allEntries(dir.path()),
+                  linked ? (QStringList{"a.htm", "other.htm"}) : QStringList{"a.htm"});
+        QFile::remove(dir.filePath("other.htm"));
+    }
+}
+
+TEST_F(SafeSavesTest, AFileSizeLimitFailsTheSettingsWriteAndTheEditorGoesOn)
+{
+    const QByteArray old = "700\r\n500\r\n5\r\n5\r\n";
+    const QString settings = write("Quorvel.dat", old);
+    TForm1& f = makeForm();
+    f.resize(640, 480);
+    const int result = runWithFileSizeLimit(8, [&] {
+        bool reported = false;
+        dialogs.box([&](const ui::MessageBoxRequest& r) {
+            reported = r.text == "Cannot create file " + settings;
+            return ui::Button::Ok;
+        });
+        f.close();
+        return reported ? 1 : 0;
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(read(settings), old);
+    EXPECT_EQ(allEntries(dir.path()), QStringList{"Quorvel.dat"});
+}
+
 TEST_F(SafeSavesTest, AUsersFileInAFolderTheUserCannotWriteCanBeSaved)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -255,6 +257,161 @@ TEST_F(SafeWriteTest, AFailedInPlaceWritePutsTheOldContentBack)
     EXPECT_EQ(get(path("a.txt")), "old\n");
     EXPECT_EQ(get(path("b.txt")), "old\n");
     EXPECT_EQ(allEntries(dir.path()), (QStringList{"a.txt", "b.txt"}));
+}
+
+// A real file-size limit, in a process that has SIGXFSZ at its default: the
+// write fails as on a full disk, the process goes on, and the old file stays
+// whole on both roads.
+TEST_F(SafeWriteTest, AFileSizeLimitFailsTheWriteAndTheProcessGoesOn)
+{
+    const QByteArray old = QByteArray::fromStdString(pattern(7000));
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked, written in place" : "replaced");
+        put(path("a.txt"), old);
+        if (linked)
+            ::link(QFile::encodeName(path("a.txt")).constData(),
+                   QFile::encodeName(path("b.txt")).constData());
+        const int result = runWithFileSizeLimit(50000, [&] {
+            io::SafeFile f(path("a.txt"));
+            if (f.inPlace() != linked) return 3;
+            const bool written = f.write(pattern(100000));
+            if (written && f.commit()) return 0;
+            return f.systemError() == EFBIG ? 1 : 2;
+        });
+        EXPECT_EQ(result, 1); // not 0 (saved), not -SIGXFSZ (ended)
+        EXPECT_EQ(get(path("a.txt")), old);
+        if (linked) {
+            EXPECT_EQ(get(path("b.txt")), old);
+        }
+        EXPECT_EQ(allEntries(dir.path()), linked ? (QStringList{"a.txt", "b.txt"}) : QStringList{"a.txt"});
+    }
+}
+
+// A link planted in a sticky folder that everyone may write is followed only
+// when it is the writer's own or the folder owner's; otherwise nothing is
+// written anywhere.
+TEST_F(SafeWriteTest, LinksInStickyFoldersAreFollowedOnlyFromTrustedOwners)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    const uid_t other = kNobody - 1;
+    struct Case {
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner; // who plants the link
+        bool followed;
+    } cases[] = {
+        {01777, 0, kNobody, false},      // as in /tmp: another user's link
+        {01777, kNobody, other, false},  // neither the writer's nor the folder owner's
+        {01777, kNobody, kNobody, true}, // the folder owner's own link
+        {01777, 0, 0, true},             // the writer's own link
+        {0777, 0, kNobody, true},        // not sticky
+        {01775, 0, kNobody, true},       // sticky, but only its group may write it
+    };
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    QDir(dir.path()).mkdir("private");
+    const QString target = path("private/report.htm");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.folderMode << std::dec << " folder of "
+                                        << c.folderOwner << ", link of " << c.linkOwner);
+        put(target, "old");
+        QDir(path("shared")).removeRecursively();
+        QDir(dir.path()).mkdir("shared");
+        const QByteArray shared = QFile::encodeName(path("shared"));
+        ASSERT_EQ(::chown(shared.constData(), c.folderOwner, kNobody), 0);
+        ASSERT_EQ(::chmod(shared.constData(), c.folderMode), 0);
+        const QByteArray link = QFile::encodeName(path("shared/report.htm"));
+        const QByteArray to = QFile::encodeName(target);
+        if (c.linkOwner == 0)
+            ASSERT_EQ(::symlink(to.constData(), link.constData()), 0);
+        else
+            ASSERT_EQ(runAsUser(c.linkOwner,
+                                [&] { return ::symlink(to.constData(), link.constData()) == 0 ? 0 : 1; }),
+                      0);
+        WriteError error{};
+        const bool ok = io::WriteFileSafely(path("shared/report.htm"), "new", &error);
+        EXPECT_EQ(ok, c.followed);
+        EXPECT_EQ(get(target), c.followed ? "new" : "old");
+        if (!c.followed) {
+            EXPECT_EQ(error, WriteError::Open);
+        }
+        EXPECT_TRUE(S_ISLNK(statOf(path("shared/report.htm")).st_mode));
+        EXPECT_EQ(allEntries(path("shared")), QStringList{"report.htm"});
+        EXPECT_EQ(allEntries(path("private")), QStringList{"report.htm"});
+    }
+}
+
+// The user's extended attributes go with the file on both roads; a file
+// system without them is no failure.
+TEST_F(SafeWriteTest, UserAttributesAreKept)
+{
+    SmallTmpfs fs(dir.path(), "1m");
+    if (!fs.mounted()) GTEST_SKIP() << fs.reason();
+    const QString p = fs.filePath("noted.txt");
+    put(p, "old");
+    const QByteArray name = QFile::encodeName(p);
+    if (::setxattr(name.constData(), "user.note", "x", 1, 0) != 0)
+        GTEST_SKIP() << "no user attributes on tmpfs here: " << std::strerror(errno);
+    ASSERT_EQ(::setxattr(name.constData(), "user.empty", "", 0, 0), 0);
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked, written in place" : "replaced");
+        if (linked) ::link(name.constData(), QFile::encodeName(fs.filePath("link.txt")).constData());
+        io::SafeFile f(p);
+        EXPECT_EQ(f.inPlace(), linked);
+        ASSERT_TRUE(f.write("new") && f.commit()) << f.errorString().toStdString();
+        EXPECT_EQ(get(p), "new");
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(name.constData(), "user.note", value, sizeof value), 1);
+        EXPECT_EQ(value[0], 'x');
+        EXPECT_EQ(::getxattr(name.constData(), "user.empty", value, sizeof value), 0);
+    }
+}
+
+// What an interrupted save leaves beside a file is found by the file's name
+// (through its links, as the save goes), and nothing else is.
+TEST_F(SafeWriteTest, LeftoversOfInterruptedSavesAreFoundBesideTheFile)
+{
+    put(path("page.htm"), "cut");
+    const QString bak = path(".page.htm.k3x9q2.bak"), tmp = path(".page.htm.a0b1c2.tmp");
+    put(bak, "old");
+    put(tmp, "new");
+    for (const char* other :
+         {".page.htm.k3x9q.bak", ".page.htm.k3x9q22.bak", ".page.htm.K3X9Q2.bak", ".page.htm.k3x9q2.old",
+          "page.htm.k3x9q2.bak", ".other.htm.k3x9q2.bak", ".page.htm.k3x9q2.tmp.tmp"})
+        put(path(other), "x");
+    QDir(dir.path()).mkdir(".page.htm.dir123.tmp"); // a folder is no leftover
+    QDir(dir.path()).mkdir("links");
+    ASSERT_TRUE(QFile::link("../page.htm", path("links/page.htm")));
+    ASSERT_TRUE(QFile::link("../page.htm", path("links/alias.htm")));
+
+    using Kind = io::Leftover::Kind;
+    for (const char* name : {"page.htm", "links/page.htm", "links/alias.htm"}) {
+        SCOPED_TRACE(name);
+        const std::vector<io::Leftover> found = io::FindInterruptedSaves(path(name));
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].path, tmp);
+        EXPECT_EQ(found[0].kind, Kind::UnfinishedNew);
+        EXPECT_EQ(found[1].path, bak);
+        EXPECT_EQ(found[1].kind, Kind::OldContent);
+    }
+    EXPECT_EQ(io::FindInterruptedSaves(path("other.htm")).size(), 1u);
+    EXPECT_TRUE(io::FindInterruptedSaves(path("third.htm")).empty());
+    EXPECT_EQ(get(bak), "old"); // found, not touched
+    EXPECT_EQ(get(tmp), "new");
+
+    // A real one: a save killed in the middle leaves its temporary file.
+    QDir(path("real")).mkpath(".");
+    put(path("real/big.txt"), "old");
+    ASSERT_TRUE(killInTheMiddleOfASave(path("real"), "big.txt", 1 << 20, [&] {
+        io::SafeFile f(path("real/big.txt"));
+        const std::string chunk = pattern(1 << 20);
+        for (int i = 0; i < 1024 && f.write(chunk);)
+            ++i;
+        f.commit();
+    }));
+    const std::vector<io::Leftover> real = io::FindInterruptedSaves(path("real/big.txt"));
+    ASSERT_EQ(real.size(), 1u);
+    EXPECT_EQ(real[0].kind, Kind::UnfinishedNew);
+    EXPECT_EQ(QStringList{QFileInfo(real[0].path).fileName()}, allEntries(path("real")).filter(".tmp"));
 }
 
 TEST_F(SafeWriteTest, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileWhole)

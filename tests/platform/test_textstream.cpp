@@ -1,9 +1,14 @@
+#include "platform/io/OpenRead.h"
 #include "platform/win/TextStream.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -114,6 +119,34 @@ TEST_F(TextStreamTest, ReplacingStreamTouchesTheTargetOnlyAtClose)
     EXPECT_EQ(get(), "old");
     EXPECT_EQ(s->close(), 0);
     EXPECT_EQ(get().size(), 200000);
+}
+
+// The open-for-reading road of both programs: a device is refused at once (it
+// would be read without end), a named pipe is not, and a file over the
+// caller's limit is refused before any of it is read.
+TEST_F(TextStreamTest, ReadingRefusesDevicesAndFilesOverTheLimit)
+{
+    const QString zero = dir.filePath("zero.htm");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    for (const QString& device : {zero, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(device.toStdString());
+        errno = 0;
+        EXPECT_EQ(io::OpenForReading(device), -1);
+        EXPECT_EQ(errno, ENODEV);
+        EXPECT_FALSE(win::TextStream::open(device, "rt"));
+    }
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    EXPECT_TRUE(win::TextStream::open(dir.filePath("pipe"), "rt", false, 10));
+
+    const QString big = put("");
+    ASSERT_TRUE(QFile::resize(big, 5000)); // sparse: no data to read
+    EXPECT_TRUE(win::TextStream::open(big, "rt", false, 5000));
+    EXPECT_TRUE(win::TextStream::open(big, "rt"));
+    EXPECT_FALSE(win::TextStream::open(big, "rt", false, 4999));
+    errno = 0;
+    EXPECT_EQ(io::OpenForReading(big, 4999), -1);
+    EXPECT_EQ(errno, EFBIG);
 }
 
 TEST_F(TextStreamTest, MissingFileDoesNotOpen)

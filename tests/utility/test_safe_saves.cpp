@@ -124,6 +124,40 @@ TEST_F(SafeSavesTest, TheWriterKilledMidwayLeavesTheOldFileWhole)
     EXPECT_EQ(readBytes(path("big.txt")), old);
 }
 
+// A real file-size limit (ulimit -f) in a child process that starts as the
+// program does: on both roads the save fails, and the process goes on with
+// the old file whole.
+TEST_F(SafeSavesTest, AFileSizeLimitFailsTheWriterAndTheProgramGoesOn)
+{
+    const QByteArray old = textFile(7000, 'o');
+    const std::u16string target = path("a.txt").toStdU16String();
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked, written in place" : "replaced");
+        writeBytes(path("a.txt"), old);
+        if (linked) {
+            ASSERT_EQ(::link(QFile::encodeName(path("a.txt")).constData(),
+                             QFile::encodeName(path("b.txt")).constData()),
+                      0);
+        }
+        const int result = runWithFileSizeLimit(50000, [&] {
+            UTF8TextFileWriter writer(target.c_str());
+            if (!writer.IsOpen()) return 2;
+            const std::u16string line(100, u'ż');
+            bool written = true;
+            for (int i = 0; i < 1000 && written; ++i)
+                written = writer.WriteLine(line.c_str());
+            return writer.Close() && written ? 0 : 1;
+        });
+        EXPECT_EQ(result, 1); // not 0 (saved), not -SIGXFSZ (ended)
+        EXPECT_EQ(readBytes(path("a.txt")), old);
+        if (linked) {
+            EXPECT_EQ(readBytes(path("b.txt")), old);
+        }
+        EXPECT_EQ(allEntries(dir.path()), linked ? (QStringList{"a.txt", "b.txt"}) : QStringList{"a.txt"});
+        QFile::remove(path("b.txt"));
+    }
+}
+
 TEST_F(SafeSavesTest, AUsersFileInAFolderTheUserCannotWriteCanBeSaved)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
