@@ -120,7 +120,13 @@ TEST_F(SafeSavesTest, TheDocumentWriteKilledMidwayLeavesTheOldFileWhole)
 // usual message, and the process goes on with the old file whole.
 TEST_F(SafeSavesTest, AFileSizeLimitFailsTheDocumentWriteAndTheEditorGoesOn)
 {
-    const std::vector<std::string> lines(300, std::string(1000, '\xB9')); // 600 KB as UTF-8
+    // 300 lines of 1000 letters ą each, as the editor control holds them: 600 KB.
+    std::string line;
+    for (int i = 0; i < 1000; ++i)
+        line += "\xC4\x85";
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += (i ? "\n" : "") + line;
     for (bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "hard-linked, written in place" : "replaced");
         const QString path = write("a.htm", page());
@@ -131,7 +137,7 @@ TEST_F(SafeSavesTest, AFileSizeLimitFailsTheDocumentWriteAndTheEditorGoesOn)
         }
         const int result = runWithFileSizeLimit(200 << 10, [&] {
             try {
-                codec::WriteDocumentFile(path, lines, ckUtf8);
+                codec::WriteDocumentTextFile(path, text, true, ckUtf8);
                 return 0;
             } catch (const vcl::EFCreateError& e) {
                 return e.Message() == "Cannot create file " + path ? 1 : 2;
