@@ -120,12 +120,13 @@ TEST_F(SafeSavesTest, TheDocumentWriteKilledMidwayLeavesTheOldFileWhole)
 // usual message, and the process goes on with the old file whole.
 TEST_F(SafeSavesTest, AFileSizeLimitFailsTheDocumentWriteAndTheEditorGoesOn)
 {
-    std::string text; // 600 KB of UTF-8
-    for (int i = 0; i < 300; ++i) {
-        for (int k = 0; k < 1000; ++k)
-            text += "\xC4\x85";
-        text += '\n';
-    }
+    // 300 lines of 1000 letters ą each, as the editor control holds them: 600 KB.
+    std::string line;
+    for (int i = 0; i < 1000; ++i)
+        line += "\xC4\x85";
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += (i ? "\n" : "") + line;
     for (bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "hard-linked, written in place" : "replaced");
         const QString path = write("a.htm", page());
